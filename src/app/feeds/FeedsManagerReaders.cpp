@@ -1,0 +1,15 @@
+#include "app/feeds/FeedsManager.h"
+#include "platform/xml/XmlDocument.h"
+
+namespace fenmark {
+
+// Every reader key with its reader, in one place. A key missing here takes its failure route when
+// its feed arrives; the content, leaderboard and playoff readers are added here as they land.
+const QHash<QString, FeedsManager::Reader>& FeedsManager::defaultReaders() {
+    static const QHash<QString, Reader> table = {
+        {CONFIG_KEY, &FeedsManager::_readConfig},
+    };
+    return table;
+}
+
+} // namespace fenmark

@@ -1,0 +1,48 @@
+#pragma once
+#include "platform/display/Bitmap.h"
+#include "platform/display/MovieClip.h"
+
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace fenmark {
+
+// The symbols "drawn in the authoring tool": each is built in code, by class name, with exactly the
+// child names, frames and labels the app addresses.
+class Library {
+public:
+    using Builder = std::function<void(rt::MovieClip& into)>;
+    using BitmapBuilder = std::function<QImage()>;
+
+    static Library& instance(); // the built-in symbols; registration happens once, then it is read-only
+
+    void registerSymbol(const QString& className, Builder b);
+    void registerBitmap(const QString& className, BitmapBuilder b);
+    bool hasSymbol(const QString& className) const;
+    bool hasBitmap(const QString& className) const;
+
+    // Draws the symbol's content into an existing clip (classes of the app that are library symbols).
+    bool build(const QString& className, rt::MovieClip& into) const;
+    // A new clip of the symbol, or null for an unknown class name.
+    std::shared_ptr<rt::MovieClip> create(const QString& className) const;
+    // A library bitmap, or null for an unknown class name.
+    std::shared_ptr<rt::BitmapData> bitmap(const QString& className) const;
+
+    // Screen width the symbols are laid out for (the phone's width).
+    static int screenWidth();
+    static int screenHeight();
+
+private:
+    Library();
+    std::map<QString, Builder> symbols_;
+    std::map<QString, BitmapBuilder> bitmaps_;
+    mutable std::map<QString, std::shared_ptr<rt::BitmapData>> bitmapCache_;
+};
+
+// Registration of each group of symbols (one source file per group).
+void registerShellSymbols(Library& lib);
+
+} // namespace fenmark

@@ -1,0 +1,167 @@
+#pragma once
+#include "platform/display/ColorTransform.h"
+#include "platform/events/EventDispatcher.h"
+
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QTransform>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace rt {
+
+class DisplayObjectContainer;
+class Stage;
+
+struct RenderContext {
+    QPainter* painter;
+    ColorTransform color;
+    double alpha = 1.0;
+    QTransform toDevice;     // this node's coordinates onto the device
+    QTransform rootToDevice; // the tree root's coordinates onto the device (for masks)
+};
+
+// A node of the display tree. Nodes are shared; a parent holds its children, a child points to its parent
+// weakly, and removing a node never destroys it while someone else holds it.
+class DisplayObject : public EventDispatcher {
+public:
+    DisplayObject();
+    ~DisplayObject() override;
+
+    virtual QString className() const { return QStringLiteral("DisplayObject"); }
+
+    const QString& name() const { return name_; }
+    void setName(const QString& n) { name_ = n; }
+
+    // Properties a tween can drive; a direct set of one stops its tween.
+    enum Prop : quint32 { X = 1, Y = 2, ALPHA = 4, WIDTH = 8, HEIGHT = 16, SCALE_X = 32, SCALE_Y = 64, ROTATION = 128 };
+
+    double x() const { return x_; }
+    double y() const { return y_; }
+    void setX(double v) { touched(X); x_ = v; }
+    void setY(double v) { touched(Y); y_ = v; }
+    void setPosition(double x, double y) { setX(x); setY(y); }
+    double rotation() const { return rotation_; }
+    void setRotation(double degrees);
+    double scaleX() const { return scaleX_; }
+    double scaleY() const { return scaleY_; }
+    void setScaleX(double v) { touched(SCALE_X); scaleX_ = v; }
+    void setScaleY(double v) { touched(SCALE_Y); scaleY_ = v; }
+    double alpha() const { return alpha_; }
+    void setAlpha(double v) { touched(ALPHA); alpha_ = v; }
+    bool visible() const { return visible_; }
+    void setVisible(bool v) { visible_ = v; }
+
+    // Size of the bounds in the parent's space; writing scales the object to the size asked
+    // (text fields override: their box is resized instead).
+    virtual double width() const;
+    virtual double height() const;
+    virtual void setWidth(double w);
+    virtual void setHeight(double h);
+
+    // Tween bookkeeping: which properties a tween drives now. The engine installs the hook that a
+    // direct set calls, and sets values itself with the mask bit lifted.
+    quint32 tweenMask() const { return tweenMask_; }
+    void setTweenMask(quint32 m) { tweenMask_ = m; }
+    static inline void (*directSetHook)(DisplayObject& target, quint32 prop) = nullptr;
+
+    // A shape whose filled area clips this object. Masked objects keep reporting their unmasked size.
+    // An object serving as a mask is neither painted nor hit where it sits in the tree.
+    const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
+    void setMask(std::shared_ptr<DisplayObject> m);
+    bool isMask() const { return maskUsers_ > 0; }
+
+    const ColorTransform& colorTransform() const { return color_; }
+    void setColorTransform(const ColorTransform& c) { color_ = c; }
+
+    std::shared_ptr<DisplayObjectContainer> parent() const;
+    DisplayObjectContainer* parentPtr() const { return parent_; }
+    Stage* stage() const;
+    DisplayObject* root() const;
+    bool onStage() const { return stage() != nullptr; }
+
+    // Transform from local coordinates into the parent's.
+    QTransform transform() const;
+    // Transform from local coordinates into the stage's (the root's).
+    QTransform concatenatedTransform() const;
+    QPointF localToGlobal(const QPointF& p) const { return concatenatedTransform().map(p); }
+    QPointF globalToLocal(const QPointF& p) const;
+
+    // Bounds of this object and its children in its own coordinates (null rect when empty).
+    virtual QRectF contentBounds() const = 0;
+    QRectF getBounds(const DisplayObject* targetSpace) const;
+
+    // Pointer position in this object's coordinates.
+    double mouseX() const;
+    double mouseY() const;
+
+    // Paints the object (without its own transform, which the caller applied).
+    virtual void paint(RenderContext& ctx) const = 0;
+    // Is the local point on what this object draws (not its children)?
+    virtual bool hitsContent(const QPointF& local) const { (void)local; return false; }
+    // The filled area in local coordinates, used when this object is a mask.
+    virtual QPainterPath maskShape() const;
+
+    // One line of the tree dump: class, name and what the object shows.
+    virtual QString describe() const;
+
+    std::shared_ptr<DisplayObject> sharedDisplay() {
+        return std::static_pointer_cast<DisplayObject>(shared_from_this());
+    }
+
+    bool dispatchEvent(Event& event) override;
+
+protected:
+    EventDispatcher* parentDispatcher() const override;
+    void listenersChanged(const QString& type) override;
+
+    void touched(quint32 prop) {
+        if ((tweenMask_ & prop) && directSetHook)
+            directSetHook(*this, prop);
+    }
+
+private:
+    friend class DisplayObjectContainer;
+    quint32 tweenMask_ = 0;
+    QString name_;
+    double x_ = 0, y_ = 0, rotation_ = 0, scaleX_ = 1, scaleY_ = 1, alpha_ = 1;
+    bool visible_ = true;
+    std::shared_ptr<DisplayObject> mask_;
+    int maskUsers_ = 0;          // how many objects use this one as their mask
+    bool stageNotified_ = false; // told "addedToStage" and not yet "removedFromStage"
+    ColorTransform color_;
+    // Raw, because children are added in constructors (before a shared owner exists); a container
+    // clears its children's pointers when it dies.
+    DisplayObjectContainer* parent_ = nullptr;
+};
+
+using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
+
+// Objects that can be the target of pointer events.
+class InteractiveObject : public DisplayObject {
+public:
+    QString className() const override { return QStringLiteral("InteractiveObject"); }
+    bool mouseEnabled() const { return mouseEnabled_; }
+    void setMouseEnabled(bool v) { mouseEnabled_ = v; }
+    bool doubleClickEnabled() const { return doubleClick_; }
+    void setDoubleClickEnabled(bool v) { doubleClick_ = v; }
+    int tabIndex() const { return tabIndex_; }
+    void setTabIndex(int i) { tabIndex_ = i; }
+    bool tabEnabled() const { return tabEnabled_; }
+    void setTabEnabled(bool v) { tabEnabled_ = v; }
+    bool focusRect() const { return focusRect_; }
+    void setFocusRect(bool v) { focusRect_ = v; }
+
+private:
+    bool mouseEnabled_ = true;
+    bool doubleClick_ = false;
+    int tabIndex_ = -1;
+    bool tabEnabled_ = false;
+    bool focusRect_ = false;
+};
+
+} // namespace rt

@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/xml/XmlElement.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+namespace rt {
+
+// Parses feed bytes with pugixml. Standard entities and character references only: no DTD, no
+// custom entity expansion. A parse error is reported, never thrown.
+class XmlDocument {
+public:
+    XmlDocument();
+    XmlDocument(XmlDocument &&) noexcept;
+    XmlDocument &operator=(XmlDocument &&) noexcept;
+    ~XmlDocument();
+
+    // False, with error() and errorOffset() set, when the bytes are not a well-formed document.
+    bool parse(const QByteArray &bytes);
+
+    bool ok() const { return ok_; }
+    const QString &error() const { return error_; }
+    qint64 errorOffset() const { return errorOffset_; }
+    // The document element; null when parsing failed.
+    XmlElement root() const;
+    const pugi::xml_document &document() const { return *doc_; }
+
+private:
+    std::unique_ptr<pugi::xml_document> doc_;
+    bool ok_ = false;
+    QString error_;
+    qint64 errorOffset_ = -1;
+};
+
+} // namespace rt

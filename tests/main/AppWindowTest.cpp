@@ -1,0 +1,99 @@
+#include "main/AppWindow.h"
+#include "main/KeyMap.h"
+#include "platform/Platform.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/events/Event.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace fenmark;
+
+namespace {
+
+class AppWindowTest : public ::testing::Test {
+protected:
+    rt::Platform platform{rt::Scheduler::Virtual, 200, 400};
+    rt::SpritePtr button = std::make_shared<rt::Sprite>();
+    int clicks = 0;
+    std::vector<int> keys;
+    QStringList rotations;
+
+    void SetUp() override {
+        button->graphics().beginFill(0x00ff00);
+        button->graphics().drawRect(0, 0, 40, 40);
+        button->graphics().endFill();
+        button->setPosition(100, 300);
+        platform.stage().addChild(button);
+        button->addEventListener(rt::MouseEvent::CLICK, [this](rt::Event&) { ++clicks; });
+        platform.stage().addEventListener(rt::KeyboardEvent::KEY_DOWN, [this](rt::Event& e) {
+            keys.push_back(static_cast<rt::KeyboardEvent&>(e).keyCode);
+        });
+    }
+
+    static void press(QWindow& w, QPointF at) {
+        QMouseEvent down(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&w, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, w.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+        QCoreApplication::sendEvent(&w, &up);
+    }
+    static void key(QWindow& w, int k, Qt::KeyboardModifiers m = {}) {
+        QKeyEvent e(QEvent::KeyPress, k, m);
+        QCoreApplication::sendEvent(&w, &e);
+    }
+};
+
+} // namespace
+
+TEST_F(AppWindowTest, TheMouseIsTheFingerInStageCoordinates) {
+    AppWindow w(platform, nullptr);
+    EXPECT_EQ(w.size(), QSize(200, 400));
+    press(w, {110, 310});
+    EXPECT_EQ(clicks, 1);
+    press(w, {10, 10});
+    EXPECT_EQ(clicks, 1);
+
+    // Twice as large and wider than the phone: scaled by 2, centred side to side.
+    w.resize(600, 800);
+    EXPECT_EQ(w.stageToWindow().map(QPointF(0, 0)), QPointF(100, 0));
+    press(w, {100 + 110 * 2, 310 * 2});
+    EXPECT_EQ(clicks, 2);
+    press(w, {110, 310}); // where the button was before the resize
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(AppWindowTest, CtrlArrowsTurnThePhoneAndOtherKeysReachTheStage) {
+    AppWindow w(platform, [this](const QString& o) { rotations << o; });
+    key(w, Qt::Key_Left, Qt::ControlModifier);
+    key(w, Qt::Key_Right, Qt::ControlModifier);
+    key(w, Qt::Key_Down, Qt::ControlModifier);
+    key(w, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(rotations, (QStringList{QStringLiteral("ROTATED_LEFT"), QStringLiteral("ROTATED_RIGHT"),
+                                      QStringLiteral("UPSIDE_DOWN"), QStringLiteral("DEFAULT")}));
+    EXPECT_TRUE(keys.empty());
+
+    key(w, Qt::Key_Left);
+    key(w, Qt::Key_A);
+    key(w, Qt::Key_Escape);
+    key(w, Qt::Key_Return);
+    key(w, Qt::Key_Backspace);
+    key(w, Qt::Key_F1);
+    EXPECT_EQ(keys, (std::vector<int>{37, 65, 27, 13, 8, 112}));
+}
+
+TEST_F(AppWindowTest, PaintsTheStageScaledToTheWindow) {
+    AppWindow w(platform, nullptr);
+    w.resize(400, 400); // half as tall again: scale 1, a border left and right
+    QImage img(400, 400, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    w.paintStage(p);
+    p.end();
+    EXPECT_EQ(QColor(img.pixel(100 + 120, 320)), QColor(Qt::green));
+    EXPECT_EQ(QColor(img.pixel(100 + 10, 10)), QColor(Qt::white));
+    EXPECT_NE(QColor(img.pixel(50, 200)), QColor(Qt::white)) << "outside the phone is the border";
+}

@@ -1,0 +1,721 @@
+#include "SampleWriter.h"
+
+#include "Pictures.h"
+#include "feedserver/SampleLayout.h"
+#include "feedserver/TokenExpander.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+#include <algorithm>
+#include <pugixml.hpp>
+#include <sstream>
+
+namespace feedserver {
+
+namespace {
+
+using T = TokenExpander;
+using State = ChampionshipState;
+const State ALL_STATES[] = {State::Pre, State::Mid, State::Final};
+
+QByteArray u8(const QString& s) { return s.toUtf8(); }
+
+void set(pugi::xml_node node, const char* name, const QString& value) {
+    node.append_attribute(name).set_value(u8(value).constData());
+}
+
+pugi::xml_node child(pugi::xml_node parent, const char* name, const QString& text = QString()) {
+    pugi::xml_node n = parent.append_child(name);
+    if (!text.isNull())
+        n.append_child(pugi::node_pcdata).set_value(u8(text).constData());
+    return n;
+}
+
+pugi::xml_node root(pugi::xml_document& doc, const char* name) {
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "utf-8";
+    return doc.append_child(name);
+}
+
+// Against par, per round: "0" at par, "-2", "+1".
+QString signedText(int v) { return v > 0 ? QStringLiteral("+%1").arg(v) : QString::number(v); }
+// The total against par: "Par" at par.
+QString scoreText(int v) { return v == 0 ? QStringLiteral("Par") : signedText(v); }
+QString hhmm(QTime t) { return t.toString(QStringLiteral("HH:mm")); }
+QString number(double v, int decimals) { return QString::number(v, 'f', decimals); }
+
+const char* const CLUBS[] = {"Saltmarsh Golf Club", "Heronsgate", "Windyridge Links",
+                             "Old Quarry Golf Club", "Kestrel Heath", "Brackenmoor"};
+
+QString guidFor(int index) {
+    Rng rng(0xF3A1 + std::uint64_t(index) * 31);
+    QString hex;
+    for (int i = 0; i < 4; ++i)
+        hex += QStringLiteral("%1").arg(rng.next() & 0xFFFFFFFFu, 8, 16, QLatin1Char('0'));
+    hex = hex.toUpper();
+    return hex.mid(0, 8) + u'-' + hex.mid(8, 4) + u'-' + hex.mid(12, 4) + u'-' + hex.mid(16, 4) +
+           u'-' + hex.mid(20, 12);
+}
+
+}  // namespace
+
+SampleWriter::SampleWriter(const Championship& championship, QString outDir)
+    : _c(championship), _outDir(std::move(outDir)) {}
+
+QString SampleWriter::escapeText(const QString& text) {
+    static const QString safe = QStringLiteral("@*_+-./");
+    QString out;
+    for (QChar ch : text) {
+        const ushort u = ch.unicode();
+        if ((u < 128 && ch.isLetterOrNumber()) || safe.contains(ch))
+            out += ch;
+        else if (u < 256)
+            out += QStringLiteral("%%1").arg(u, 2, 16, QLatin1Char('0')).toUpper();
+        else
+            out += QStringLiteral("%u%1").arg(u, 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return out;
+}
+
+bool SampleWriter::save(const pugi::xml_document& doc, const QString& relativePath) {
+    std::ostringstream os;
+    doc.save(os, "  ", pugi::format_default, pugi::encoding_utf8);
+    const QString path = _outDir + u'/' + relativePath;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        _error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    const std::string bytes = os.str();
+    f.write(bytes.data(), qint64(bytes.size()));
+    if (!f.commit()) {
+        _error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    _written << relativePath;
+    return true;
+}
+
+bool SampleWriter::savePicture(const QImage& image, const QString& relativePath) {
+    const QString path = _outDir + u'/' + relativePath;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!image.save(path, "PNG")) {
+        _error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    _written << relativePath;
+    return true;
+}
+
+bool SampleWriter::writeAll() {
+    // The generated folders are rebuilt whole, so that nothing stale is left to be served.
+    for (const char* dir : {"leaderboard", "statistics", "holes", "playoff", "teetimes",
+                            "articles", "pics"})
+        QDir(_outDir + u'/' + QLatin1String(dir)).removeRecursively();
+    bool ok = writeConfig() && writePlayers() && writeTeeTimes() && writeNews() &&
+              writeBulletins() && writeWeather() && writeVideos() && writeVideoStreaming() &&
+              writePictures();
+    for (State s : ALL_STATES)
+        ok = ok && writeLeaderboard(s) && writeStatistics(s) && writeHoles(s) && writePlayoff(s);
+    return ok;
+}
+
+bool SampleWriter::writeConfig() {
+    pugi::xml_document doc;
+    pugi::xml_node config = root(doc, "config");
+    pugi::xml_node feeds = child(config, "feeds");
+    for (const SampleLayout::Feed& f : SampleLayout::feeds()) {
+        pugi::xml_node feed = child(feeds, "feed");
+        set(feed, "name", f.configName);
+        set(feed, "value", T::base() + f.urlPath);
+        set(feed, "timestamp", T::now("utc"));
+    }
+    const QString base = T::base();
+    const QList<std::pair<QString, QString>> settings = {
+        {"config_refresh_ms", "300000"},
+        {"championship_status",
+         T::pick("Championship preview", "Round 3 - live scoring", "Final result")},
+        {"live_video", "on"},
+        {"live_videostream", base + "/media/live/coverage.mp4"},
+        {"live_audio", "on"},
+        {"live_audiostream", base + "/media/live/radio.mp3"},
+        {"unused", ""},
+        {"event_start", T::date("uk", SampleCalendar::FIRST_ROUND_DAY, SampleCalendar::startTime())},
+        {"play_off", T::pick("false", "false", "true")},
+        {"eventid", SampleLayout::EVENT_ID},
+        {"practice_eventid", SampleLayout::PRACTICE_EVENT_ID},
+        {"facebook_link", "http://www.example.org/fenmark/social"},
+        {"twitter_link", "http://www.example.org/fenmark/updates"},
+        {"ostrelapp_link", "http://www.example.org/fenmark/app"},
+        {"unused", ""},
+        {"live_ropes", "on"},
+        {"live_ropes_stream", base + "/media/live/ropes.mp4"},
+    };
+    pugi::xml_node settingsNode = child(config, "settings");
+    for (const auto& [name, value] : settings) {
+        pugi::xml_node s = child(settingsNode, "setting");
+        set(s, "name", name);
+        set(s, "value", value);
+    }
+    // Rows 0-3 of the video schedule are the hole coverage, rows 4-7 the second stream.
+    pugi::xml_node schedule = child(config, "schedule");
+    pugi::xml_node video = child(schedule, "video");
+    auto onair = [](pugi::xml_node parent, int day, const char* start, const char* end,
+                    const QString& title) {
+        pugi::xml_node n = child(parent, "onair");
+        set(n, "date", T::date("ukday", day, QTime(0, 0)));
+        set(n, "starttime", QLatin1String(start));
+        set(n, "endtime", QLatin1String(end));
+        set(n, "title", title);
+    };
+    for (int r = 1; r <= 4; ++r)
+        onair(video, SampleCalendar::FIRST_ROUND_DAY + r - 1, "07:00:00", "20:30:00",
+              QStringLiteral("Live hole coverage - Round %1").arg(r));
+    for (int r = 1; r <= 4; ++r)
+        onair(video, SampleCalendar::FIRST_ROUND_DAY + r - 1, "09:00:00", "19:00:00",
+              QStringLiteral("Inside the ropes - Round %1").arg(r));
+    pugi::xml_node radio = child(schedule, "radio");
+    for (int r = 1; r <= 4; ++r)
+        onair(radio, SampleCalendar::FIRST_ROUND_DAY + r - 1, "06:30:00", "21:00:00",
+              QStringLiteral("Championship radio - Round %1").arg(r));
+    return save(doc, SampleLayout::configFile());
+}
+
+QList<SampleWriter::Standing> SampleWriter::standings(State state) const {
+    QList<Standing> out;
+    if (state == State::Pre) {
+        for (const auto& group : _c.groups(1))
+            for (int id : group)
+                out.append({id, 0, QString()});
+        return out;
+    }
+    auto rank = [&](bool madeCut, int offset) {
+        QList<const Golfer*> list;
+        for (const Golfer& g : _c.field())
+            if (g.madeCut == madeCut)
+                list.append(&g);
+        std::stable_sort(list.begin(), list.end(), [&](const Golfer* a, const Golfer* b) {
+            const int pa = _c.toPar(*a, state), pb = _c.toPar(*b, state);
+            return pa != pb ? pa < pb : a->name() < b->name();
+        });
+        for (const Golfer* g : list) {
+            const int score = _c.toPar(*g, state);
+            int better = 0, same = 0;
+            for (const Golfer* o : list) {
+                const int s = _c.toPar(*o, state);
+                better += s < score;
+                same += s == score;
+            }
+            const int position = offset + better + 1;
+            const QString text = !madeCut ? QStringLiteral("MC")
+                                 : same > 1 ? QStringLiteral("T%1").arg(position)
+                                            : QString::number(position);
+            out.append({g->id, position, text});
+        }
+        return int(list.size());
+    };
+    const int made = rank(true, 0);
+    rank(false, made);
+    return out;
+}
+
+int SampleWriter::cutId(const QList<Standing>& standings) const {
+    // The cut line is drawn under this player: the last one shown of those who made the cut.
+    const Standing* last = nullptr;
+    for (const Standing& s : standings) {
+        if (!_c.golfer(s.id).madeCut)
+            continue;
+        if (!last || s.positionInt > last->positionInt ||
+            (s.positionInt == last->positionInt &&
+             _c.golfer(s.id).name() > _c.golfer(last->id).name()))
+            last = &s;
+    }
+    return last ? last->id : 0;
+}
+
+bool SampleWriter::writeLeaderboard(State state) {
+    pugi::xml_document doc;
+    pugi::xml_node top = root(doc, "tournament");
+    set(top, "TournamentName", QLatin1String(Championship::NAME));
+    set(top, "last_updated", T::now("utc"));
+    set(top, "CurrentRound", state == State::Pre ? "1" : state == State::Mid ? "3" : "4");
+    const QList<Standing> list = standings(state);
+    pugi::xml_node board = child(top, "leaderboard");
+    set(board, "cut_id", QString::number(state == State::Pre ? 0 : cutId(list)));
+    const int round = state == State::Pre ? 1 : state == State::Mid ? 3 : 4;
+    for (const Standing& s : list) {
+        const Golfer& g = _c.golfer(s.id);
+        pugi::xml_node p = child(board, "player");
+        const int played = _c.holesPlayed(g, state, round);
+        set(p, "id", g.idText());
+        set(p, "name", g.name());
+        set(p, "position_int", s.positionInt ? QString::number(s.positionInt) : QString());
+        set(p, "position", s.position);
+        set(p, "country", g.country);
+        set(p, "last_played", QString::number(played));
+        set(p, "tot", state == State::Pre ? QString() : QString::number(_c.strokes(g, state)));
+        set(p, "score", state == State::Pre ? QString() : scoreText(_c.toPar(g, state)));
+        QString hole;
+        if (state != State::Pre && !g.madeCut)
+            hole = QStringLiteral("MC");
+        else if (played == 0)
+            hole = hhmm(g.teeTime[round - 1]);
+        set(p, "hole", hole);
+        for (int r = 1; r <= 4; ++r) {
+            const QString name = QStringLiteral("r%1").arg(r);
+            set(p, u8(name).constData(),
+                _c.holesPlayed(g, state, r) > 0 ? signedText(_c.toPar(g, state, r)) : QString());
+        }
+    }
+    return save(doc, SampleLayout::feedFile("Leaderboard", state));
+}
+
+bool SampleWriter::writeStatistics(State state) {
+    // Season figures of the whole field, against which each player's own are shown.
+    struct Figures { double greens, fairways, sand, putts, driving; };
+    auto figures = [](const Golfer& g) {
+        Rng rng(std::uint64_t(g.id) * 13u);
+        return Figures{64 + 8 * g.skill + 4 * (rng.unit() - 0.5),
+                       59 + 7 * g.skill + 6 * (rng.unit() - 0.5),
+                       49 + 9 * g.skill + 10 * (rng.unit() - 0.5),
+                       1.78 - 0.05 * g.skill + 0.04 * (rng.unit() - 0.5),
+                       294 + 9 * g.skill + 12 * (rng.unit() - 0.5)};
+    };
+    Figures field{0, 0, 0, 0, 0};
+    for (const Golfer& g : _c.field()) {
+        const Figures f = figures(g);
+        field.greens += f.greens / Championship::FIELD;
+        field.fairways += f.fairways / Championship::FIELD;
+        field.sand += f.sand / Championship::FIELD;
+        field.putts += f.putts / Championship::FIELD;
+        field.driving += f.driving / Championship::FIELD;
+    }
+    for (const Golfer& g : _c.field()) {
+        pugi::xml_document doc;
+        pugi::xml_node top = root(doc, "player");
+        set(top, "id", g.idText());
+        pugi::xml_node bio = child(top, "bio");
+        set(bio, "name", g.name());
+        set(bio, "pic_url", T::base() + u'/' + SampleLayout::playerPicture(g.idText()));
+        set(bio, "country", g.country);
+        child(bio, "majors",
+              QStringLiteral("Born in %1, %2 turned professional in %3 and has played the "
+                             "championship %4 times. Plays out of %5.")
+                  .arg(g.birthYear)
+                  .arg(g.first)
+                  .arg(g.turnedPro)
+                  .arg(1 + g.id % 9)
+                  .arg(QLatin1String(CLUBS[g.id % std::size(CLUBS)])));
+        const Figures f = figures(g);
+        pugi::xml_node stats = child(top, "stats");
+        auto stat = [&](const char* name, double value, double fieldValue, int decimals,
+                        const QString& unit) {
+            pugi::xml_node s = child(stats, "stat");
+            set(s, "name", QLatin1String(name));
+            set(s, "value", number(value, decimals));
+            set(s, "field_value", number(fieldValue, decimals));
+            set(s, "valid", "true");
+            set(s, "label", number(value, decimals) + unit);
+            set(s, "field_label", number(fieldValue, decimals) + unit);
+        };
+        stat("greens", f.greens, field.greens, 1, "%");
+        stat("fairways", f.fairways, field.fairways, 1, "%");
+        stat("sand", f.sand, field.sand, 1, "%");
+        stat("putts", f.putts, field.putts, 2, "");
+        stat("driving", f.driving, field.driving, 1, " yds");
+        pugi::xml_node course = child(top, "course");
+        set(course, "name", QLatin1String(Championship::COURSE));
+        for (const CourseHole& h : _c.course()) {
+            pugi::xml_node n = child(course, "hole");
+            set(n, "no", QString::number(h.no));
+            set(n, "par", QString::number(h.par));
+        }
+        pugi::xml_node scores = child(top, "scores");
+        for (int r = 1; r <= 4; ++r) {
+            const int played = _c.holesPlayed(g, state, r);
+            if (played == 0)
+                continue;
+            pugi::xml_node round = child(scores, "round");
+            set(round, "no", QString::number(r));
+            set(round, "status", played == 18 ? "Complete" : "In progress");
+            set(round, "strokes", QString::number(_c.strokes(g, state, r)));
+            set(round, "totaltopar", signedText(_c.toPar(g, state, r)));
+            set(round, "holesplayed", QString::number(played));
+            set(round, "teetime", hhmm(g.teeTime[r - 1]));
+            set(round, "course", QLatin1String(Championship::COURSE));
+            set(round, "startingtee", "1");
+            for (int h = 0; h < played; ++h) {
+                pugi::xml_node s = child(round, "score");
+                const int strokes = g.strokes[r - 1][h];
+                set(s, "hole", QString::number(h + 1));
+                set(s, "strokes", QString::number(strokes));
+                set(s, "topar", signedText(strokes - _c.course()[h].par));
+            }
+        }
+        if (!save(doc, SampleLayout::statisticsFile(state, g.idText())))
+            return false;
+    }
+    return true;
+}
+
+bool SampleWriter::writeHoles(State state) {
+    struct Count { int eagles = 0, birdies = 0, pars = 0, bogeys = 0, doubles = 0, strokes = 0, n = 0; };
+    QList<Count> counts(18);
+    for (const Golfer& g : _c.field())
+        for (int r = 1; r <= 4; ++r)
+            for (int h = 0; h < _c.holesPlayed(g, state, r); ++h) {
+                const int d = g.strokes[r - 1][h] - _c.course()[h].par;
+                Count& c = counts[h];
+                c.eagles += d <= -2;
+                c.birdies += d == -1;
+                c.pars += d == 0;
+                c.bogeys += d == 1;
+                c.doubles += d >= 2;
+                c.strokes += g.strokes[r - 1][h];
+                c.n += 1;
+            }
+    auto average = [&](int h) {
+        return counts[h].n ? double(counts[h].strokes) / counts[h].n : double(_c.course()[h].par);
+    };
+    // Rank 1 is the hardest hole against its par; the longer hole first when even.
+    QList<int> order;
+    for (int h = 0; h < 18; ++h)
+        order.append(h);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const double da = average(a) - _c.course()[a].par, db = average(b) - _c.course()[b].par;
+        return da != db ? da > db : _c.course()[a].yards > _c.course()[b].yards;
+    });
+    pugi::xml_document doc;
+    pugi::xml_node top = root(doc, "holes");
+    pugi::xml_node course = child(top, "course");
+    set(course, "name", QLatin1String(Championship::COURSE));
+    set(course, "par", QString::number(_c.coursePar()));
+    for (const CourseHole& h : _c.course()) {
+        const int i = h.no - 1;
+        pugi::xml_node n = child(course, "hole");
+        set(n, "no", QString::number(h.no));
+        set(n, "par", QString::number(h.par));
+        set(n, "yards", QString::number(h.yards));
+        set(n, "video", T::base() + QStringLiteral("/media/holes/%1.mp4").arg(h.no));
+        pugi::xml_node s = child(n, "stats");
+        set(s, "Eagles", QString::number(counts[i].eagles));
+        set(s, "Birdies", QString::number(counts[i].birdies));
+        set(s, "Par", QString::number(counts[i].pars));
+        set(s, "Bogeys", QString::number(counts[i].bogeys));
+        set(s, "DBogey", QString::number(counts[i].doubles));
+        set(s, "Average", number(average(i), 2));
+        set(s, "Rank", QString::number(order.indexOf(i) + 1));
+    }
+    return save(doc, SampleLayout::feedFile("CourseVideos", state));
+}
+
+bool SampleWriter::writePlayoff(State state) {
+    pugi::xml_document doc;
+    pugi::xml_node top = root(doc, "playoffs");
+    set(top, "last_updated", T::now("utc"));
+    // Until the last round is over there is no playoff to show.
+    if (state == State::Final) {
+        const QList<int> ids = _c.playoffPlayers();
+        const Golfer& winner = _c.golfer(_c.playoffWinner());
+        pugi::xml_node playoff = child(top, "playoff");
+        set(playoff, "status", "Complete");
+        set(playoff, "winner", winner.name());
+        child(playoff, "description",
+              QStringLiteral("Tied after 72 holes, the players went back to the 18th. Two "
+                             "halves in par later, %1 birdied the third extra hole to win.")
+                  .arg(winner.name()));
+        const int playoffHoles[3] = {18, 17, 18};
+        pugi::xml_node holes = child(playoff, "holes");
+        set(holes, "count", "3");
+        for (int i = 0; i < 3; ++i) {
+            const CourseHole& h = _c.course()[playoffHoles[i] - 1];
+            pugi::xml_node n = child(holes, "hole");
+            set(n, "no", QString::number(i + 1));
+            set(n, "course_hole", QString::number(h.no));
+            set(n, "par", QString::number(h.par));
+            set(n, "yards", QString::number(h.yards));
+            set(n, "metres", QString::number(h.metres()));
+            set(n, "comment", i == 2 ? QStringLiteral("Decided with a birdie")
+                                     : QStringLiteral("Halved in par"));
+        }
+        pugi::xml_node players = child(playoff, "players");
+        set(players, "count", QString::number(ids.size()));
+        for (int id : ids) {
+            const Golfer& g = _c.golfer(id);
+            pugi::xml_node p = child(players, "player");
+            set(p, "id", g.idText());
+            set(p, "name", g.name());
+            for (int i = 0; i < 3; ++i) {
+                const int par = _c.course()[playoffHoles[i] - 1].par;
+                const int strokes = (i == 2 && id == winner.id) ? par - 1 : par;
+                pugi::xml_node s = child(p, "score");
+                set(s, "hole_no", QString::number(i + 1));
+                set(s, "score", QString::number(strokes));
+                set(s, "topar", QString::number(strokes - par));
+            }
+        }
+    }
+    return save(doc, SampleLayout::feedFile("PlayOff", state));
+}
+
+bool SampleWriter::writePlayers() {
+    pugi::xml_document doc;
+    pugi::xml_node top = root(doc, "players");
+    QList<const Golfer*> list;
+    for (const Golfer& g : _c.field())
+        list.append(&g);
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Golfer* a, const Golfer* b) { return a->last < b->last; });
+    for (const Golfer* g : list) {
+        pugi::xml_node p = child(top, "player");
+        set(p, "playerId", g->idText());
+        set(p, "playerName", g->name());
+        set(p, "country", g->country);
+    }
+    return save(doc, SampleLayout::feedFile("Players", State::Mid));
+}
+
+bool SampleWriter::writeTeeTimes() {
+    auto write = [&](const char* eventId, int day, const QList<QList<int>>& groups,
+                     const QList<QTime>& times) {
+        pugi::xml_document doc;
+        pugi::xml_node top = root(doc, "teetimes");
+        set(top, "eventid", QLatin1String(eventId));
+        pugi::xml_node dayNode = child(top, "day");
+        set(dayNode, "no", QString::number(day));
+        for (int i = 0; i < groups.size(); ++i) {
+            pugi::xml_node group = child(dayNode, "Group");
+            set(group, "Tee-offTime", hhmm(times[i]));
+            set(group, "tee", "1");
+            for (int k = 0; k < groups[i].size(); ++k) {
+                const Golfer& g = _c.golfer(groups[i][k]);
+                pugi::xml_node p = child(group, "Player", g.name());
+                set(p, "no", QString::number(k + 1));
+                set(p, "id", g.idText());
+                set(p, "Country", g.country);
+            }
+        }
+        return save(doc, SampleLayout::teeTimesFile(QLatin1String(eventId), QString::number(day)));
+    };
+    for (int d = 1; d <= 4; ++d)
+        if (!write(SampleLayout::PRACTICE_EVENT_ID, d, _c.practiceGroups(d), _c.practiceTimes(d)) ||
+            !write(SampleLayout::EVENT_ID, d, _c.groups(d), _c.groupTimes(d)))
+            return false;
+    return true;
+}
+
+bool SampleWriter::writeNews() {
+    auto leaderAfter = [&](int rounds) {
+        const Golfer* best = nullptr;
+        int bestScore = 0;
+        for (const Golfer& g : _c.field()) {
+            int s = 0;
+            for (int r = 0; r < rounds; ++r)
+                for (int h = 0; h < 18; ++h)
+                    s += g.strokes[r][h] - _c.course()[h].par;
+            if (!best || s < bestScore) {
+                best = &g;
+                bestScore = s;
+            }
+        }
+        return std::make_pair(best->name(), bestScore);
+    };
+    const auto [leader1, score1] = leaderAfter(1);
+    const auto [leader2, score2] = leaderAfter(2);
+    struct Story { QString title, summary, body; int day; QTime time; };
+    const QList<Story> stories = {
+        {QStringLiteral("%1 sets the pace at halfway").arg(leader2),
+         QStringLiteral("A second steady round takes %1 to %2 and the lead as the cut falls.")
+             .arg(leader2, signedText(score2)),
+         QStringLiteral("%1 reached the halfway mark at %2 after a round without a dropped shot "
+                        "on the back nine.\n\nThe leading seventy and ties go on to the weekend; "
+                        "the draw for round 3 pairs the leaders last out at the end of the morning.\n\n"
+                        "\u201cThe wind dropped after lunch and the greens held,\u201d %1 said.")
+             .arg(leader2, signedText(score2)),
+         -1, QTime(20, 15)},
+        {QStringLiteral("Weekend draw published"),
+         QStringLiteral("Round 3 goes out in twos from 08:00, the leaders last."),
+         QStringLiteral("The players who made the cut go out in twos from the first tee, starting at "
+                        "08:00.\n\nSpectators are reminded that the gates open at 06:00."),
+         -1, QTime(19, 30)},
+        {QStringLiteral("%1 leads after the first round").arg(leader1),
+         QStringLiteral("An opening %1 gives %2 the early lead.").arg(signedText(score1), leader1),
+         QStringLiteral("%1 opened with a round of %2 on a bright first morning.\n\nThe 16th, at 231 "
+                        "yards into the breeze, was again the hardest hole of the day.")
+             .arg(leader1, signedText(score1)),
+         -2, QTime(20, 0)},
+        {QStringLiteral("Championship under way"),
+         QStringLiteral("The first group went out at 06:30 in still conditions."),
+         QStringLiteral("The championship began at 06:30 with the traditional opening tee shot.\n\n"
+                        "156 players from 20 nations are in the field."),
+         -2, QTime(6, 45)},
+        {QStringLiteral("Course in peak condition"),
+         QStringLiteral("The greenkeepers report firm, fast fairways for the week."),
+         QStringLiteral("After a dry spring the links are running fast.\n\nThe rough has been left "
+                        "thin on the landing areas and thick beyond them."),
+         -3, QTime(12, 10)},
+        {QStringLiteral("Practice rounds draw big crowds"),
+         QStringLiteral("More than twenty thousand came to watch the practice days."),
+         QStringLiteral("The practice days were busier than ever, with the galleries at the short "
+                        "7th six deep by mid-morning."),
+         -4, QTime(17, 40)},
+        {QStringLiteral("The 18th: a closing test"),
+         QStringLiteral("444 yards, out of bounds right and a green that falls away."),
+         QStringLiteral("The closing hole has decided more than one championship here.\n\nA "
+                        "playoff, should one be needed, goes 18, 17, 18."),
+         -5, QTime(9, 0)},
+        {QStringLiteral("Welcome to the championship"),
+         QStringLiteral("Everything you need for the week at Fenmark."),
+         QStringLiteral("Live scoring, tee times, the radio and hole-by-hole coverage are all in "
+                        "the app.\n\nFollow your favourite players from the leaderboard."),
+         -6, QTime(8, 0)},
+    };
+    pugi::xml_document doc;
+    pugi::xml_node top = root(doc, "news");
+    for (int i = 0; i < stories.size(); ++i) {
+        const Story& s = stories[i];
+        const QString guid = guidFor(i);
+        const QString date = T::date("news", s.day, s.time);
+        pugi::xml_node item = child(top, "item");
+        child(item, "title", s.title);
+        child(item, "description", s.summary);
+        child(item, "link", T::base() + QStringLiteral("/feeds/news.xml?newsid={%1}").arg(guid));
+        child(item, "pubDate", date);
+        child(item, "text", s.body.section(u'\n', 0, 0));
+        set(child(item, "media_thumbnail"), "url",
+            T::base() + u'/' + SampleLayout::newsThumbnail(i + 1));
+        child(item, "guid", guid);
+
+        pugi::xml_document article;
+        pugi::xml_node news = root(article, "news");
+        pugi::xml_node a = child(news, "item");
+        child(a, "title", s.title);
+        child(a, "description", s.summary);
+        child(a, "text", escapeText(s.body));
+        set(child(a, "media_content"), "url", T::base() + u'/' + SampleLayout::newsPicture(i + 1));
+        child(a, "pubDate", date);
+        child(a, "guid", guid);
+        if (!save(article, SampleLayout::articleFile(guid)))
+            return false;
+    }
+    return save(doc, SampleLayout::feedFile("News", State::Mid));
+}
+
+bool SampleWriter::writeBulletins() {
+    struct Bulletin { QString text; int day; QTime time; };
+    const QList<Bulletin> list = {
+        {"Round 3 tee times are on the Tee Times page.", -1, QTime(19, 20)},
+        {"Play resumed at 15:10 after a 40 minute stoppage for lightning in the area.", -1, QTime(15, 12)},
+        {"Gates open at 06:00 every championship day.", -2, QTime(5, 30)},
+        {"Park and ride buses run every ten minutes from the north car park.", -3, QTime(7, 0)},
+        {"The practice ground is open to spectators until 18:00.", -4, QTime(9, 45)},
+    };
+    pugi::xml_document doc;
+    pugi::xml_node top = root(doc, "bulletins");
+    for (const Bulletin& b : list)
+        set(child(top, "bulletin", b.text), "timestamp", T::date("utc", b.day, b.time));
+    return save(doc, SampleLayout::feedFile("Bulletin", State::Mid));
+}
+
+bool SampleWriter::writeWeather() {
+    struct Forecast { const char* forecast; const char* icon; int day, night; const char* wind; };
+    const QList<Forecast> list = {
+        {"sunny intervals", "sunnyintervals", 21, 13, "12 mph SW"},
+        {"light rain", "lightrain", 17, 11, "18 mph W"},
+        {"sunny", "sunny", 23, 14, "8 mph S"},
+        {"cloudy", "cloudy", 19, 12, "10 mph NW"},
+    };
+    pugi::xml_document doc;
+    pugi::xml_node top = root(doc, "weather");
+    for (int i = 0; i < list.size(); ++i) {
+        pugi::xml_node w = child(top, "Weather");
+        set(w, "timestamp", i == 0 ? T::now("weather", 20) : T::date("weather", i, QTime(6, 0)));
+        child(w, "DayTempCelcius", QString::number(list[i].day));
+        child(w, "NightTempCelcius", QString::number(list[i].night));
+        child(w, "Forecast", QLatin1String(list[i].forecast));
+        child(w, "Icon", QLatin1String(list[i].icon));
+        child(w, "Windspeed", QLatin1String(list[i].wind));
+    }
+    return save(doc, SampleLayout::feedFile("Weather", State::Mid));
+}
+
+bool SampleWriter::writeVideos() {
+    struct Video { const char* title; const char* description; int day; QTime time; int seconds; };
+    const QList<Video> list = {
+        {"Round 2 highlights", "The best of a breezy second day.", -1, QTime(20, 30), 312},
+        {"Eagle at the 13th", "A long iron to six feet and the putt to follow.", -1, QTime(16, 5), 48},
+        {"Round 1 highlights", "The best of the opening day.", -2, QTime(20, 40), 298},
+        {"The opening tee shot", "The championship gets under way at 06:30.", -2, QTime(6, 50), 35},
+        {"Course guide: the back nine", "Nine holes home along the estuary.", -3, QTime(11, 0), 240},
+        {"Course guide: the front nine", "Nine holes out through the dunes.", -4, QTime(11, 0), 251},
+    };
+    const QString mediaNs = QStringLiteral("http://search.yahoo.com/mrss/");
+    pugi::xml_document doc;
+    pugi::xml_node rss = root(doc, "rss");
+    set(rss, "version", "2.0");
+    set(rss, "xmlns:media", mediaNs);
+    pugi::xml_node channel = child(rss, "channel");
+    child(channel, "title", QStringLiteral("Fenmark videos"));
+    child(channel, "link", T::base() + QStringLiteral("/feeds/videos.xml"));
+    child(channel, "description", QStringLiteral("Highlights and course guides"));
+    for (int i = 0; i < list.size(); ++i) {
+        const Video& v = list[i];
+        pugi::xml_node item = child(channel, "item");
+        child(item, "title", QLatin1String(v.title));
+        child(item, "description", QLatin1String(v.description));
+        child(item, "pubDate", T::date("rfc822", v.day, v.time));
+        child(item, "guid", QStringLiteral("video-%1").arg(i + 1));
+        set(child(item, "media:thumbnail"), "url",
+            T::base() + u'/' + SampleLayout::videoThumbnail(i + 1));
+        pugi::xml_node group = child(item, "media:group");
+        // The stream addresses come escaped once more, as the videos reader expects.
+        for (const auto& [quality, bitrate] : {std::pair{"high", 1200}, std::pair{"low", 400}}) {
+            pugi::xml_node content = child(group, "media:content");
+            set(content, "url",
+                T::base() + QStringLiteral("/media/vod/%1.mp4?quality=%2&amp;format=mp4")
+                                .arg(i + 1)
+                                .arg(QLatin1String(quality)));
+            set(content, "type", "video/mp4");
+            set(content, "medium", "video");
+            set(content, "bitrate", QString::number(bitrate));
+            set(content, "duration", QString::number(v.seconds));
+        }
+    }
+    return save(doc, SampleLayout::feedFile("VideoOnDemand", State::Mid));
+}
+
+bool SampleWriter::writeVideoStreaming() {
+    pugi::xml_document doc;
+    pugi::xml_node top = root(doc, "streams");
+    const QList<std::pair<QString, QString>> streams = {
+        {"coverage", "/media/live/coverage.mp4"},
+        {"ropes", "/media/live/ropes.mp4"},
+        {"radio", "/media/live/radio.mp3"},
+    };
+    for (const auto& [name, path] : streams) {
+        pugi::xml_node s = child(top, "stream");
+        set(s, "name", name);
+        set(s, "url", T::base() + path);
+    }
+    return save(doc, SampleLayout::feedFile("VideoStreaming", State::Mid));
+}
+
+bool SampleWriter::writePictures() {
+    for (const Golfer& g : _c.field())
+        if (!savePicture(Pictures::portrait(g.id), SampleLayout::playerPicture(g.idText())))
+            return false;
+    for (int i = 1; i <= 8; ++i)
+        if (!savePicture(Pictures::scene(i, 342, 228), SampleLayout::newsPicture(i)) ||
+            !savePicture(Pictures::scene(i, 128, 128), SampleLayout::newsThumbnail(i)))
+            return false;
+    for (int i = 1; i <= 6; ++i)
+        if (!savePicture(Pictures::scene(100 + i, 160, 120, true), SampleLayout::videoThumbnail(i)))
+            return false;
+    return true;
+}
+
+}  // namespace feedserver
