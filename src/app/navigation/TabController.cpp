@@ -11,5 +11,8 @@ std::shared_ptr<TabController> TabController::getInstance() {
 }
 
 void TabController::constructNavbar(const std::shared_ptr<rt::Sprite>&, int, int) { built_ = true; }
+void TabController::animateSubNav(const QString&, const QString&) {}
+void TabController::addSubNavTitleBar(const QString&, bool, bool, std::function<void()>, const QString&) {}
+bool TabController::backButton() { return false; }
 
 } // namespace fenmark::navigation

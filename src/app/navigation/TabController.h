@@ -1,6 +1,9 @@
 #pragma once
 #include "platform/core/Object.h"
 
+#include <QString>
+#include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace rt {
@@ -15,6 +18,7 @@ namespace fenmark::navigation {
 
 // The tab bar with its sub-navigation, title bars and back history.
 class TabController : public rt::Object {
+protected:
     struct SingletonKey {
         explicit SingletonKey() = default;
     };
@@ -26,10 +30,14 @@ public:
     MainSwf* docClass() const { return _docClass.lock().get(); }
     void setDocClass(const std::shared_ptr<MainSwf>& d) { _docClass = d; }
 
-    void constructNavbar(const std::shared_ptr<rt::Sprite>& navLayer, int screenWidth, int screenHeight);
+    virtual void constructNavbar(const std::shared_ptr<rt::Sprite>& navLayer, int screenWidth, int screenHeight);
+    virtual void animateSubNav(const QString& name, const QString& direction);
+    virtual void addSubNavTitleBar(const QString& title, bool back, bool done, std::function<void()> backAction,
+                                   const QString& name);
+    virtual bool backButton();
     bool built() const { return built_; }
 
-private:
+protected:
     std::weak_ptr<MainSwf> _docClass;
     bool built_ = false;
 };

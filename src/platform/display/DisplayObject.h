@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QString>
 #include <QTransform>
+#include <QVariant>
+#include <QVariantMap>
 #include <memory>
 #include <vector>
 
@@ -109,6 +111,12 @@ public:
     // One line of the tree dump: class, name and what the object shows.
     virtual QString describe() const;
 
+    // Dynamic properties that screens hang on the objects they build (a tappable object's "type",
+    // a row's "playerID", ...), read back by the handlers that dispatch on them.
+    QVariant prop(const QString& key) const { return props_.value(key); }
+    void setProp(const QString& key, const QVariant& value) { props_.insert(key, value); }
+    bool hasProp(const QString& key) const { return props_.contains(key); }
+
     std::shared_ptr<DisplayObject> sharedDisplay() {
         return std::static_pointer_cast<DisplayObject>(shared_from_this());
     }
@@ -127,6 +135,7 @@ protected:
 private:
     friend class DisplayObjectContainer;
     quint32 tweenMask_ = 0;
+    QVariantMap props_;
     QString name_;
     double x_ = 0, y_ = 0, rotation_ = 0, scaleX_ = 1, scaleY_ = 1, alpha_ = 1;
     bool visible_ = true;
