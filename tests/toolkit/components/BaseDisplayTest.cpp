@@ -28,9 +28,9 @@ template <class Base> std::shared_ptr<Probe<Base>> probe(std::vector<std::string
 
 template <class T> class BaseDisplayTest : public ::testing::Test {
 protected:
+    std::vector<std::string> log; // outlives the platform, whose teardown still runs unload hooks
     rt::Platform platform{rt::Scheduler::Virtual};
     rt::Stage& stage = platform.stage();
-    std::vector<std::string> log;
 };
 
 using Bases = ::testing::Types<BaseSprite, BaseMovieClip>;
