@@ -9,7 +9,12 @@ Library& Library::instance() {
     return lib;
 }
 
-Library::Library() { registerShellSymbols(*this); }
+Library::Library() {
+    registerShellSymbols(*this);
+    registerAlertSymbols(*this);
+    registerNavigationSymbols(*this);
+    registerLeaderboardSymbols(*this);
+}
 
 void Library::registerSymbol(const QString& className, Builder b) { symbols_[className] = std::move(b); }
 void Library::registerBitmap(const QString& className, BitmapBuilder b) { bitmaps_[className] = std::move(b); }

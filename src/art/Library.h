@@ -44,5 +44,8 @@ private:
 
 // Registration of each group of symbols (one source file per group).
 void registerShellSymbols(Library& lib);
+void registerAlertSymbols(Library& lib);
+void registerNavigationSymbols(Library& lib);
+void registerLeaderboardSymbols(Library& lib);
 
 } // namespace fenmark

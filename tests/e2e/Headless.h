@@ -44,6 +44,14 @@ struct HeadlessRun {
         }
         return {};
     }
+    // Every dump line that holds the part.
+    QStringList lines(const QString& part) const {
+        QStringList r;
+        for (const QString& l : out.split('\n'))
+            if (l.contains(part))
+                r << l;
+        return r;
+    }
     int indexOf(const QString& part) const {
         const QStringList lines = out.split('\n');
         for (int i = 0; i < lines.size(); ++i)

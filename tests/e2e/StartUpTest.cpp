@@ -8,7 +8,10 @@ TEST(StartUp, SplashEndsInFourLayersWithTheBusyIndicatorOnTheShell) {
     QTemporaryDir data;
     QTemporaryDir shots;
     const QString shot = shots.filePath("launch.png");
-    auto run = HeadlessRun::of(QStringLiteral("wait 4500\nshot %1\ndump -\n").arg(shot), data.path());
+    // No feed server answers, so the launch state stays: the busy indicator waits for a first page.
+    auto run = HeadlessRun::of(QStringLiteral("wait 4500\nshot %1\ndump -\n").arg(shot), data.path(),
+                               {"--config-url", "http://127.0.0.1:9/en/Feeds/Android.aspx?FeedName=Config",
+                                "--probe-url", "http://127.0.0.1:9/ping"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
     EXPECT_FALSE(run.line({"Sprite \"logo\"", "alpha=0"}).isEmpty()) << run.out.toStdString();

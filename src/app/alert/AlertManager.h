@@ -1,36 +1,55 @@
 #pragma once
 #include "platform/core/Object.h"
+#include "platform/display/MovieClip.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
-#include <QStringList>
+
+namespace rt {
+class MouseEvent;
+}
+
 namespace fenmark {
 
 class MainSwf;
 
-// The modal one-button alert over the whole app; its button runs a retry.
+// The modal one-button alert over the whole app; its button runs a retry of what failed.
 class AlertManager : public rt::Object {
+protected:
     struct SingletonKey {
         explicit SingletonKey() = default;
     };
 
 public:
     explicit AlertManager(SingletonKey);
+    AlertManager(); // refused: the single instance comes from getInstance()
+    ~AlertManager() override;
     static std::shared_ptr<AlertManager> getInstance();
 
     MainSwf* docClass() const { return _docClass.lock().get(); }
     void setDocClass(const std::shared_ptr<MainSwf>& d) { _docClass = d; }
 
+    // Opens the alert unless one is open; an open alert keeps its own retry.
     void openAlert(const QString& title, const QString& message, const QString& label, std::function<void()> retry);
+    void closePopup();
+
     bool alertAdded = false;
     QStringList lastAlert; // title, message, label of the alert open or last opened
 
-    // The button: closes the alert, then runs the retry.
+    // What a tap on the button does: the alert closes first, then the retry runs, so a retry that
+    // fails again can show its alert.
     void pressButton();
 
+    // The alert on screen, or null.
+    const std::shared_ptr<rt::MovieClip>& alertScreen() const { return _alert; }
+
 private:
+    void _onButtonClick(rt::MouseEvent& e);
+
     std::weak_ptr<MainSwf> _docClass;
     std::function<void()> clickFunction;
+    std::shared_ptr<rt::MovieClip> _alert;
 };
 } // namespace fenmark

@@ -99,8 +99,20 @@ public:
     // The request URL of a feed: the query appended, its values percent-encoded.
     static QString buildRequestUrl(const QString& url, const QString& key, const QString& query);
 
+protected:
+    // The leaderboard order: each returns a negative number, 0 or a positive number. Lists are
+    // stored position descending, then name descending; the screens walk them from the end.
+    static LeaderboardList& sortData(LeaderboardList& rows);
+    static int sortByName(const LeaderboardData& a, const LeaderboardData& b);
+    static int sortByPosition(const LeaderboardData& a, const LeaderboardData& b);
+    static int sortByHole(const LeaderboardData& a, const LeaderboardData& b);
+    static double formatHoleForSort(const QString& hole);
+    static int sortStrings(const QString& x, const QString& y);
+    static int sortNumbers(double x, double y);
+
 private:
     friend class FeedsManagerTestAccess;
+    friend class LeaderboardReaderTestAccess;
 
     void _loadConfigXML(const QString& url, const QString& key, const QString& query = QString());
     void _loadXML(const QString& url, const QString& key, const QString& query = QString());
@@ -114,6 +126,11 @@ private:
 
     // Readers of this file; the content, leaderboard and playoff readers live in their own files.
     void _readConfig(const rt::XmlDocument& doc);
+    // Leaderboard readers (FeedsManagerLeaderboard.cpp).
+    void _readLeaderboard(const rt::XmlDocument& doc);
+    void _readFollowing(const rt::XmlDocument& doc);
+    void _readLeaderboardLandscape(const rt::XmlDocument& doc); // no request selects it
+    bool _checkPlayerInLeaderBoard(int playerId) const;
 
     FeedRows* _rowsCacheMutable(const QString& feed);
     std::shared_ptr<ContentController> controller();

@@ -8,6 +8,9 @@ namespace fenmark {
 const QHash<QString, FeedsManager::Reader>& FeedsManager::defaultReaders() {
     static const QHash<QString, Reader> table = {
         {CONFIG_KEY, &FeedsManager::_readConfig},
+        {QStringLiteral("leaderboard"), &FeedsManager::_readLeaderboard},
+        {QStringLiteral("following"), &FeedsManager::_readFollowing},
+        {QStringLiteral("leaderboardLandscape"), &FeedsManager::_readLeaderboardLandscape},
     };
     return table;
 }

@@ -1,30 +1,794 @@
 #include "app/views/LeaderboardView.h"
+#include "app/components/DefaultContent.h"
+#include "app/components/leaderboard/LeaderboardHeader.h"
+#include "app/components/leaderboard/LeaderboardLandscapeSegment.h"
+#include "app/components/leaderboard/LeaderboardPlayOffButton.h"
+#include "app/components/leaderboard/LeaderboardSegment.h"
+#include "app/components/leaderboard/ScoreText.h"
+#include "app/device/StageOrientationObserver.h"
+#include "app/feeds/FeedsManager.h"
+#include "app/screen/ContentController.h"
+#include "app/shell/MainSwf.h"
+#include "art/Library.h"
+#include "platform/Platform.h"
+#include "platform/display/Bitmap.h"
+#include "platform/log/DebugLog.h"
+#include "platform/text/TextField.h"
+#include "toolkit/components/loaders/SpinningLoader.h"
+#include "toolkit/components/scroller/Scroller.h"
 #include "toolkit/control/AppContext.h"
+#include "toolkit/utils/date/DateTimeFormat.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace fenmark {
 
+namespace {
+
+const QString TYPE = QStringLiteral("type");
+const QString WHICH = QStringLiteral("whichLeaderboard");
+const QString PLAYER_ID = QStringLiteral("playerID");
+
+constexpr double ROW_HEIGHT = 60;
+constexpr double LANDSCAPE_ROW_HEIGHT = 50;
+constexpr double PLAYOFF_OFFSET = 75;
+
+std::shared_ptr<rt::Sprite> holder(const QString& name) {
+    auto s = std::make_shared<rt::Sprite>();
+    s->setName(name);
+    return s;
+}
+
+QList<double> columnWidths(const QList<double>& shares, double width) {
+    QList<double> out;
+    for (double s : shares)
+        out << width * s;
+    return out;
+}
+
+void detach(const rt::DisplayObjectPtr& o) {
+    if (o)
+        if (auto p = o->parent())
+            p->removeChild(o.get());
+}
+
+// Drops every row of a holder together with what the view registered on it.
+void clearRows(const std::shared_ptr<rt::Sprite>& rows, const rt::Object* owner) {
+    if (!rows)
+        return;
+    for (const auto& row : rows->children())
+        row->removeListenersOf(owner);
+    rows->removeChildren();
+}
+
+// Draws the row into one bitmap and keeps only that: long lists scroll pictures, not trees.
+double flatten(MainSwf& shell, rt::DisplayObjectContainer& row) {
+    auto bmp = shell.convertToBitmap(row, true, row.width(), row.height());
+    row.removeChildren();
+    row.addChild(bmp);
+    return bmp->height();
+}
+
+void setButton(rt::DisplayObject& o, const QString& type) {
+    o.setProp(TYPE, type);
+    if (auto* c = dynamic_cast<rt::DisplayObjectContainer*>(&o))
+        c->setMouseChildren(false);
+    if (auto* s = dynamic_cast<rt::Sprite*>(&o)) {
+        s->setButtonMode(true);
+        s->setUseHandCursor(true);
+    }
+}
+
+} // namespace
+
 LeaderboardView::LeaderboardView(SingletonKey) {}
-LeaderboardView::~LeaderboardView() = default;
+LeaderboardView::LeaderboardView() { throw std::logic_error("[LeaderboardView] Singleton. Use getInstance()"); }
+
+LeaderboardView::~LeaderboardView() {
+    if (observer)
+        observer->removeListenersOf(this);
+}
 
 std::shared_ptr<LeaderboardView> LeaderboardView::getInstance() {
     return AppContext::current().single<LeaderboardView>(
         [] { return std::make_shared<LeaderboardView>(SingletonKey{}); });
 }
 
-void LeaderboardView::addLeaderboard(const LeaderboardList&, bool) {}
+const QList<double>& LeaderboardView::portraitColumns() {
+    static const QList<double> shares{0.13, 0.54, 0.10, 0.10, 0.10};
+    return shares;
+}
+
+const QList<double>& LeaderboardView::landscapeColumns() {
+    static const QList<double> shares{0.05, 0.31, 0.09, 0.09, 0.09, 0.09, 0.09, 0.09, 0.09};
+    return shares;
+}
+
+// ---- the portrait page ----
+
+void LeaderboardView::addLeaderboard(const LeaderboardList& rows, bool following) {
+    MainSwf* shell = docClass();
+    if (!shell || !shell->_contentLayer())
+        return;
+    const double W = shell->_screenWidth, H = shell->_screenHeight, T = shell->menuHeightTop;
+    const double m = _leftMargin;
+    const auto& contentLayer = shell->_contentLayer();
+
+    addLeaderboardLandscape(rows);
+
+    _contentHolder = std::dynamic_pointer_cast<rt::Sprite>(contentLayer->getChildByName(QStringLiteral("contentHolder")));
+    if (!_contentHolder) {
+        _contentHolder = holder(QStringLiteral("contentHolder"));
+        _contentHolder->setY(0);
+        contentLayer->addChild(_contentHolder);
+    }
+    // A reply that comes without a refresh before it must not stack a second set of rows.
+    _clearPageRows();
+
+    int shown = 0;
+    for (const auto& r : rows)
+        shown += r ? 1 : 0;
+    _pageHasRows = shown > 0;
+    _allowRotate = false;
+    if (_pageHasRows)
+        _subscribeObserver();
+
+    auto header = std::dynamic_pointer_cast<LeaderboardHeader>(
+        _contentHolder->getChildByName(QStringLiteral("leaderboardHeader")));
+    if (!header) {
+        header = std::make_shared<LeaderboardHeader>();
+        header->setName(QStringLiteral("leaderboardHeader"));
+        _contentHolder->addChild(header);
+    }
+    header->setPosition(m, T + m);
+    const double headerW = W - 2 * m;
+    const QList<double> cols = columnWidths(portraitColumns(), headerW);
+    header->layoutColumns(cols);
+    if (auto bg = header->getChildByName(QStringLiteral("bg")))
+        bg->setWidth(headerW);
+
+    auto addBtn = header->child<rt::DisplayObjectContainer>(QStringLiteral("addPlayerButton"));
+    auto refreshBtn = header->child<rt::DisplayObjectContainer>(QStringLiteral("refreshButton"));
+    auto title = header->child<rt::TextField>(QStringLiteral("titleTextfield"));
+    const bool nobodyFollowed = following && shell->followingArray.isEmpty();
+    const double gap = 6;
+    if (refreshBtn) {
+        setButton(*refreshBtn, QStringLiteral("refreshButton"));
+        refreshBtn->setProp(WHICH, following ? QStringLiteral("following") : QStringLiteral("leaderboard"));
+        refreshBtn->setPosition(gap, gap * 2);
+        refreshBtn->setVisible(!nobodyFollowed);
+        refreshBtn->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &LeaderboardView::mouseHandler);
+    }
+    if (addBtn) {
+        setButton(*addBtn, QStringLiteral("addFollowingPlayer"));
+        addBtn->setPosition(headerW - addBtn->width() - gap, gap * 2);
+        addBtn->setVisible(following && !nobodyFollowed);
+        if (following)
+            addBtn->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &LeaderboardView::mouseHandler);
+        else
+            addBtn->removeListenersOf(this);
+    }
+    const double leftEnd = refreshBtn ? refreshBtn->x() + refreshBtn->width() + gap : gap;
+    const double rightEnd = addBtn ? addBtn->x() - gap : headerW - gap;
+    if (title) {
+        if (nobodyFollowed) {
+            title->setX(0);
+            title->setWidth(headerW);
+        } else if (following) {
+            title->setX(leftEnd);
+            title->setWidth(std::max(0.0, rightEnd - leftEnd));
+        } else {
+            title->setX(leftEnd);
+            title->setWidth(std::max(0.0, headerW - leftEnd - gap));
+        }
+    }
+    header->setAlign(nobodyFollowed ? QStringLiteral("center") : following ? QStringLiteral("right") : QStringLiteral("left"));
+    if (following) {
+        const auto n = shell->followingArray.size();
+        header->setTitle(QStringLiteral("Add players to follow"));
+        header->setSubTitle(QStringLiteral("You are currently following %1 %2")
+                                .arg(n)
+                                .arg(n == 1 ? QStringLiteral("player") : QStringLiteral("players")));
+    } else {
+        const auto& info = shell->championshipInfoArray;
+        header->setTitle(info.size() > 3 ? info[3].toString() : QString());
+        const QDateTime updated = info.size() > 1 ? info[1].toDateTime() : QDateTime();
+        QString line = QStringLiteral("Last updated: ");
+        if (updated.isValid())
+            line += DateTimeFormat::formatDate(updated, QStringLiteral("dd mmm yyyy")) + QLatin1Char(' ') +
+                    DateTimeFormat::formatTime(updated, QStringLiteral("HH:mm")) + QStringLiteral(" BST");
+        header->setSubTitle(line);
+    }
+    for (const char* name : {"posText", "nameText", "holeText", "parText", "totalText"})
+        if (auto l = header->getChildByName(QString::fromLatin1(name)))
+            l->setVisible(!nobodyFollowed);
+
+    double B = 0;
+    const double headerH = std::max(100.0, header->height());
+    const double rowsTop = header->y() + headerH;
+    if (!following && shell->play_off == QLatin1String("true")) {
+        auto playOff = std::make_shared<LeaderboardPlayOffButton>();
+        playOff->setName(QStringLiteral("playOffButton"));
+        setButton(*playOff, playOff->type);
+        playOff->setPosition(m, rowsTop);
+        playOff->setWidth(headerW);
+        playOff->setHeight(60);
+        playOff->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &LeaderboardView::mouseHandler);
+        _contentHolder->addChild(playOff);
+        B = PLAYOFF_OFFSET;
+    }
+
+    _segmentHolder = holder(QStringLiteral("segmentHolder"));
+    _segmentHolder->setMouseChildren(true);
+    _contentHolder->addChild(_segmentHolder);
+
+    const bool cut = !following && shell->cutID != 0;
+    bool belowCut = false;
+    double offset = 0;
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+        const auto& rec = *it;
+        if (!rec)
+            continue;
+        auto seg = std::make_shared<LeaderboardSegment>();
+        seg->layoutColumns(cols, ROW_HEIGHT);
+        seg->setPlayerName(rec->playerName);
+        seg->setCurrentPosition(rec->currentPosition);
+        seg->setCurrentRank(rec->currentRank);
+        if (auto dir = seg->child<rt::MovieClip>(QStringLiteral("direction_arrow"))) {
+            dir->gotoAndStop(rec->arrowFrame);
+            dir->setVisible(false);
+        }
+        seg->setParRelativeScore(rec->parRelativeScore);
+        if (rec->numberOfHolesPlayed != 0)
+            seg->setNumberOfHolesPlayed(rec->numberOfHolesPlayed);
+        else
+            seg->setNumberHole(rec->hole);
+        seg->setTotal(rec->total);
+        // Dimmed: the rows under the cut line. Comparing one round's score with the cut player's
+        // would dim leaders who had a poor round and leave players who missed the cut lit.
+        if (cut && belowCut)
+            seg->setAlpha(0.5);
+        seg->setCutLine(cut && rec->playerID == shell->cutID);
+        if (cut && rec->playerID == shell->cutID)
+            belowCut = true;
+        const double h = flatten(*shell, *seg);
+        seg->setY(offset);
+        _segmentHolder->addChild(seg);
+        seg->setMouseChildren(false);
+        seg->setUseHandCursor(true);
+        seg->setButtonMode(true);
+        seg->setPlayerID(rec->playerID);
+        seg->setType(QStringLiteral("leaderBoardBtn"));
+        seg->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &LeaderboardView::mouseHandler);
+        seg->addEventListener(rt::MouseEvent::MOUSE_UP, this, &LeaderboardView::mouseHandler);
+        offset += h;
+    }
+
+    if (T + headerH + _segmentHolder->height() + m + B > H) {
+        _scroller_mc = std::make_shared<Scroller>(_segmentHolder, _segmentHolder->width(),
+                                                  H - (T + headerH + 2 * m + B));
+        _scroller_mc->setPosition(m, rowsTop + B);
+        _scroller_mc->setName(QStringLiteral("_scroller_mc"));
+        contentLayer->addChild(_scroller_mc);
+    } else {
+        _segmentHolder->setPosition(m, rowsTop + B);
+    }
+
+    if (nobodyFollowed) {
+        auto panel = DefaultContent::getInstance();
+        if (!panel->docClass())
+            panel->setDocClass(shell->sharedShell());
+        panel->setContent(QStringLiteral("following"), W - 2 * m, H - (T + headerH + 2 * m), _segmentHolder);
+    }
+    _hideLoader();
+    _applyOrientationLayers();
+}
+
+void LeaderboardView::refreshLeaderBoard(rt::DisplayObject& button) {
+    MainSwf* shell = docClass();
+    const QString which = button.prop(WHICH).toString();
+    _clearPageRows();
+    _clearLandscape();
+    if (shell)
+        SpinningLoader::getInstance()->addLoader(shell->sharedShell(), shell->_screenWidth / 2.0,
+                                                 shell->_screenHeight / 2.0);
+    // The rows are gone until the reply, so there is nothing to turn to.
+    _pageHasRows = false;
+    FeedsManager::getInstance()->_getFeedURL(QStringLiteral("leaderboard"), true, QString(), which);
+}
+
+void LeaderboardView::_clearPageRows() {
+    if (_scroller_mc) {
+        _scroller_mc->remove();
+        detach(_scroller_mc);
+        _scroller_mc.reset();
+    }
+    if (_contentHolder)
+        if (auto playOff = _contentHolder->getChildByName(QStringLiteral("playOffButton"))) {
+            playOff->removeListenersOf(this);
+            _contentHolder->removeChild(playOff);
+        }
+    clearRows(_segmentHolder, this);
+    detach(_segmentHolder);
+    _segmentHolder.reset();
+}
+
+// ---- the landscape table ----
+
+void LeaderboardView::addLeaderboardLandscape(const LeaderboardList& rows) {
+    MainSwf* shell = docClass();
+    if (!shell || !shell->_landscapeLayer())
+        return;
+    const double W = shell->_screenWidth, H = shell->_screenHeight, T = shell->menuHeightTop;
+    const double m = _leftMargin;
+    const auto& layer = shell->_landscapeLayer();
+    layer->setVisible(false);
+    _clearLandscape();
+
+    auto header = Library::instance().create(QStringLiteral("leaderboard_landscape_header"));
+    if (!header)
+        return;
+    header->setName(QStringLiteral("landscape"));
+    header->setPosition(W, 0);
+    auto bg = header->getChildByName(QStringLiteral("bg"));
+    const double bgH = bg ? bg->height() : 50;
+    if (bg)
+        bg->setWidth(H);
+    if (auto done = header->getChildByName(QStringLiteral("doneBtn")))
+        done->setVisible(false);
+    if (auto title = header->child<rt::TextField>(QStringLiteral("titleText"))) {
+        title->setText(QStringLiteral("Leaderboard"));
+        title->setAutoSize(rt::TextFieldAutoSize::CENTER);
+        title->setX((H - title->width()) / 2);
+        title->setY((bgH - title->height()) / 2);
+    }
+    header->setRotation(90);
+
+    _contentHolderLandscape = holder(QStringLiteral("_contentHolderLandscape"));
+    header->addChild(_contentHolderLandscape);
+
+    const QList<double> cols = columnWidths(landscapeColumns(), H);
+    const char* labels[] = {"posText", "nameText", "holeText", "r1Text", "r2Text", "r3Text", "r4Text", "parText",
+                            "totalText"};
+    double x = 0;
+    for (int i = 0; i < 9; ++i) {
+        if (auto l = header->getChildByName(QString::fromLatin1(labels[i]))) {
+            l->setPosition(x, bgH);
+            l->setWidth(cols[i]);
+        }
+        x += cols[i];
+    }
+    auto totalLabel = header->getChildByName(QStringLiteral("totalText"));
+    const double rowsTop = bgH + (totalLabel ? totalLabel->height() : 0);
+
+    _segmentHolderLandscape = holder(QStringLiteral("segmentHolder"));
+    _segmentHolderLandscape->setMouseChildren(true);
+    _contentHolderLandscape->addChild(_segmentHolderLandscape);
+
+    const bool cut = shell->cutID != 0;
+    bool belowCut = false;
+    double offset = 0;
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+        const auto& rec = *it;
+        if (!rec)
+            continue;
+        auto seg = std::make_shared<LeaderboardLandscapeSegment>();
+        seg->layoutColumns(cols, LANDSCAPE_ROW_HEIGHT);
+        seg->setPlayerName(rec->playerName);
+        seg->setCurrentPosition(rec->currentPosition);
+        seg->setCurrentRank(rec->currentRank);
+        if (auto dir = seg->child<rt::MovieClip>(QStringLiteral("direction_arrow"))) {
+            dir->gotoAndStop(rec->arrowFrame);
+            dir->setVisible(false);
+        }
+        seg->setParRelativeScore(rec->total);
+        if (rec->numberOfHolesPlayed != 0)
+            seg->setNumberOfHolesPlayed(rec->numberOfHolesPlayed);
+        else
+            seg->setNumberHole(rec->hole);
+        seg->setTotal(ScoreText::parse(rec->tot));
+        if (rec->roundData) {
+            seg->setRoundText(rec->roundData->round1, QStringLiteral("r1Box"));
+            seg->setRoundText(rec->roundData->round2, QStringLiteral("r2Box"));
+            seg->setRoundText(rec->roundData->round3, QStringLiteral("r3Box"));
+            seg->setRoundText(rec->roundData->round4, QStringLiteral("r4Box"));
+        }
+        // Dimmed: the rows under the cut line. Comparing one round's score with the cut player's
+        // would dim leaders who had a poor round and leave players who missed the cut lit.
+        if (cut && belowCut)
+            seg->setAlpha(0.5);
+        seg->setCutLine(cut && rec->playerID == shell->cutID);
+        if (cut && rec->playerID == shell->cutID)
+            belowCut = true;
+        const double h = flatten(*shell, *seg);
+        seg->setY(offset);
+        _segmentHolderLandscape->addChild(seg);
+        seg->setMouseChildren(false);
+        seg->setUseHandCursor(true);
+        seg->setButtonMode(true);
+        seg->setPlayerID(rec->playerID);
+        seg->setType(QStringLiteral("leaderBoardLandscapeBtn"));
+        seg->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &LeaderboardView::mouseHandlerLandscape);
+        seg->addEventListener(rt::MouseEvent::MOUSE_UP, this, &LeaderboardView::mouseHandlerLandscape);
+        offset += h;
+    }
+
+    layer->addChild(header);
+    if (T + header->height() + _segmentHolderLandscape->height() + m > W) {
+        _articleScroller = std::make_shared<Scroller>(_segmentHolderLandscape, H, W - rowsTop);
+        _articleScroller->setPosition(0, rowsTop);
+        _articleScroller->setName(QStringLiteral("_articleScroller"));
+        header->addChild(_articleScroller);
+    } else {
+        _segmentHolderLandscape->setPosition(m, rowsTop);
+    }
+    _hideLoader();
+}
+
+void LeaderboardView::_clearLandscape() {
+    if (_articleScroller) {
+        _articleScroller->remove();
+        _articleScroller.reset();
+    }
+    clearRows(_segmentHolderLandscape, this);
+    _segmentHolderLandscape.reset();
+    _contentHolderLandscape.reset();
+    if (MainSwf* shell = docClass())
+        if (const auto& layer = shell->_landscapeLayer())
+            layer->removeChildren();
+}
+
+// ---- orientation ----
+
+void LeaderboardView::_subscribeObserver() {
+    std::shared_ptr<StageOrientationObserver> o;
+    try {
+        o = StageOrientationObserver::instance();
+    } catch (const std::exception&) {
+        o.reset();
+    }
+    if (!o) {
+        rt::Platform::current().log().write(QStringLiteral("NO ACCELEROMETER"));
+        _allowRotate = false;
+        return;
+    }
+    if (observer)
+        observer->removeEventListener(StageOrientationEvent::ORIENTATION_CHANGE, this,
+                                      &LeaderboardView::onOrientationChange);
+    observer = o;
+    observer->addEventListener(StageOrientationEvent::ORIENTATION_CHANGE, this, &LeaderboardView::onOrientationChange);
+    _allowRotate = true;
+}
+
+void LeaderboardView::_unsubscribeObserver() {
+    if (observer)
+        observer->removeEventListener(StageOrientationEvent::ORIENTATION_CHANGE, this,
+                                      &LeaderboardView::onOrientationChange);
+    observer.reset();
+}
+
+void LeaderboardView::onOrientationChange(StageOrientationEvent& event) {
+    if (!_allowRotate || !_articleArray.isEmpty() || playOffAdded)
+        return;
+    MainSwf* shell = docClass();
+    if (!shell || !shell->_landscapeLayer())
+        return;
+    const QString& o = event.afterOrientation;
+    if (o == StageOrientationObserver::DEFAULT || o == StageOrientationObserver::ROTATED_LEFT) {
+        screen_orientation = QStringLiteral("portrait");
+    } else if (o == StageOrientationObserver::UPSIDE_DOWN) {
+        screen_orientation = QStringLiteral("landscape");
+        if (!shell->_landscapeLayer()->visible())
+            _showLayers(true);
+    }
+    if (screen_orientation == QLatin1String("portrait") && shell->_landscapeLayer()->visible())
+        _showLayers(false);
+}
+
+void LeaderboardView::_showLayers(bool landscape) {
+    MainSwf* shell = docClass();
+    if (!shell)
+        return;
+    if (const auto& l = shell->_landscapeLayer())
+        l->setVisible(landscape);
+    if (const auto& c = shell->_contentLayer())
+        c->setVisible(!landscape);
+    if (const auto& n = shell->_navLayer())
+        n->setVisible(!landscape);
+}
+
+// After a build the layers show what the phone's position asks for now: the table when it lies
+// on its side over a page with rows, the page otherwise. Turns reported while turning was not
+// allowed count too, so a rebuilt page never waits behind hidden layers for the next turn. Under
+// a sub-screen the layers are the sub-screen's business.
+void LeaderboardView::_applyOrientationLayers() {
+    if (!_articleArray.isEmpty())
+        return;
+    if (observer && _allowRotate && !playOffAdded) {
+        const QString& now = observer->orientation();
+        if (now == StageOrientationObserver::UPSIDE_DOWN)
+            screen_orientation = QStringLiteral("landscape");
+        else if (now == StageOrientationObserver::DEFAULT || now == StageOrientationObserver::ROTATED_LEFT)
+            screen_orientation = QStringLiteral("portrait");
+    }
+    _showLayers(_allowRotate && !playOffAdded && screen_orientation == QLatin1String("landscape"));
+}
+
+// ---- taps ----
+
+bool LeaderboardView::_tapAllowed(const rt::DisplayObject& target) const {
+    MainSwf* shell = docClass();
+    if (!shell)
+        return false;
+    // While the content layer slides the finger lands on a screen that is on its way in or out.
+    if (const auto& c = shell->_contentLayer(); c && (c->tweenMask() & rt::DisplayObject::X))
+        return false;
+    // Only the screen on top of the stack takes taps: a second tap on a row must not open a second profile.
+    for (const rt::DisplayObject* o = &target; o; o = o->parentPtr()) {
+        for (int i = 0; i < _articleArray.size(); ++i)
+            if (_articleArray[i].get() == o)
+                return i == _articleArray.size() - 1;
+    }
+    return _articleArray.isEmpty() && !playOffAdded;
+}
+
+void LeaderboardView::_storeTapStart(const std::shared_ptr<Scroller>& scroller) {
+    if (scroller && scroller->content())
+        scroller->setOldY(scroller->content()->y());
+}
+
+bool LeaderboardView::_isTap(const std::shared_ptr<Scroller>& scroller) const {
+    return !scroller || scroller->checkClick();
+}
+
+std::shared_ptr<Scroller> LeaderboardView::_newestSubScreenScroller() const {
+    if (_articleArray.isEmpty())
+        return nullptr;
+    for (const auto& c : _articleArray.back()->children())
+        if (auto s = std::dynamic_pointer_cast<Scroller>(c))
+            return s;
+    return nullptr;
+}
+
+void LeaderboardView::mouseHandler(rt::MouseEvent& event) {
+    auto* target = dynamic_cast<rt::DisplayObject*>(event.currentTarget());
+    if (!target || !_tapAllowed(*target))
+        return;
+    auto keep = target->sharedDisplay();
+    const QString type = target->prop(TYPE).toString();
+    if (event.type() == rt::MouseEvent::MOUSE_DOWN) {
+        if (type == QLatin1String("leaderBoardBtn")) {
+            _storeTapStart(_scroller_mc);
+        } else if (type == QLatin1String("radioBox")) {
+            _storeTapStart(_newestSubScreenScroller());
+        } else if (type == QLatin1String("navBtn")) {
+            _stepTeeDay(target->name());
+        } else if (type == QLatin1String("scorecardButton")) {
+            _openSubScreen(QStringLiteral("scorecard"), *target);
+        } else if (type == QLatin1String("statisticsButton")) {
+            _openSubScreen(QStringLiteral("statistics"), *target);
+        } else if (type == QLatin1String("addFollowingPlayer")) {
+            _openSubScreen(QStringLiteral("addFollowingPlayer"), *target);
+        } else if (type == QLatin1String("doneButton")) {
+            ContentController::getInstance()->_removeSubScreen(QStringLiteral("scorecard"), true);
+        } else if (type == QLatin1String("refreshButton")) {
+            const QString which = target->prop(WHICH).toString();
+            if (which == QLatin1String("playoff")) {
+                removeArticle();
+                // The playoff stays requested until its new screen is built, so the phone's
+                // turning cannot bring the table up behind the playoff's title bar.
+                playOffAdded = true;
+                ContentController::getInstance()->refreshPlayOff();
+            } else if (which == QLatin1String("leaderboard") || which == QLatin1String("following")) {
+                refreshLeaderBoard(*target);
+            }
+        } else if (type == QLatin1String("playOffButton")) {
+            ContentController::getInstance()->addSubScreen(target->sharedDisplay(), QStringLiteral("playoff"));
+        }
+        return;
+    }
+    if (event.type() != rt::MouseEvent::MOUSE_UP)
+        return;
+    if (type == QLatin1String("radioBox")) {
+        if (_isTap(_newestSubScreenScroller()))
+            _toggleFollow(*target);
+    } else if (_isTap(_scroller_mc)) {
+        _openSubScreen(QStringLiteral("playerProfile"), *target);
+    }
+}
+
+void LeaderboardView::mouseHandlerLandscape(rt::MouseEvent& event) {
+    auto* target = dynamic_cast<rt::DisplayObject*>(event.currentTarget());
+    if (!target || !_tapAllowed(*target))
+        return;
+    auto keep = target->sharedDisplay();
+    if (event.type() == rt::MouseEvent::MOUSE_DOWN) {
+        _storeTapStart(_articleScroller);
+        return;
+    }
+    if (event.type() != rt::MouseEvent::MOUSE_UP || !_isTap(_articleScroller))
+        return;
+    _showLayers(false);
+    _openSubScreen(QStringLiteral("playerProfile"), *target);
+}
+
+void LeaderboardView::_openSubScreen(const QString& type, rt::DisplayObject& item) {
+    _allowRotate = false;
+    ContentController::getInstance()->addSubScreen(item.sharedDisplay(), type);
+}
+
+void LeaderboardView::_stepTeeDay(const QString& buttonName) {
+    MainSwf* shell = docClass();
+    if (!shell)
+        return;
+    const int days = int(shell->teeTimesList.size());
+    if (buttonName == QLatin1String("leftButton")) {
+        if (shell->championship_day - 1 < 1) {
+            shell->championship_day = 1;
+            return;
+        }
+        shell->championship_day -= 1;
+    } else if (buttonName == QLatin1String("rightButton")) {
+        if (shell->championship_day + 1 > days) {
+            shell->championship_day = std::max(1, days);
+            return;
+        }
+        shell->championship_day += 1;
+    } else {
+        return;
+    }
+    ContentController::getInstance()->clearContent(QStringLiteral("teetimes"));
+}
+
+void LeaderboardView::_toggleFollow(rt::DisplayObject& row) {
+    MainSwf* shell = docClass();
+    if (!shell)
+        return;
+    const double id = row.prop(PLAYER_ID).toInt();
+    const bool selected = row.prop(QStringLiteral("selected")).toBool();
+    shell->trackEvent(QStringLiteral("Leaderboard/Following/FollowPlayers/") + row.prop(QStringLiteral("playerName")).toString());
+    if (selected)
+        shell->followingArray.removeAll(id);
+    else
+        shell->followingArray.append(id);
+    shell->updateMyPlayersCookie();
+    row.setProp(QStringLiteral("selected"), !selected);
+    if (auto* c = dynamic_cast<rt::DisplayObjectContainer*>(&row))
+        if (auto tick = c->getChildByName(QStringLiteral("inner_radio_box")))
+            tick->setVisible(!selected);
+    refreshLeaderBoard(row);
+}
+
+// ---- sub-screens ----
+
+void LeaderboardView::_pushSubScreen(const std::shared_ptr<rt::DisplayObjectContainer>& screen, int margin) {
+    MainSwf* shell = docClass();
+    _articleArray.push_back(screen);
+    if (!shell || !shell->_contentLayer())
+        return;
+    screen->setPosition(double(shell->_screenWidth) * _articleArray.size() + margin, shell->menuHeightTop + margin);
+    shell->_contentLayer()->addChild(screen);
+}
+
+// The sub-screens' own layouts come with their screens; until then each is an empty screen in
+// its place on the stack, so that sliding, closing and rotation behave.
+void LeaderboardView::addFollowPlayers() {
+    auto screen = holder(QStringLiteral("FollowingPlayerScreen"));
+    _pushSubScreen(screen, _leftMargin);
+}
+
+void LeaderboardView::addPlayerProfile(const std::shared_ptr<rt::DisplayObject>& row) {
+    auto screen = holder(QStringLiteral("PlayerProfile"));
+    if (row) {
+        screen->setProp(PLAYER_ID, row->prop(PLAYER_ID));
+        screen->setProp(QStringLiteral("playerName"), row->prop(QStringLiteral("playerName")));
+        screen->setProp(QStringLiteral("currentPosition"), row->prop(QStringLiteral("currentRank")));
+    }
+    _pushSubScreen(screen, _leftMargin);
+}
+
+void LeaderboardView::addStatistics(const std::shared_ptr<rt::DisplayObject>& button) {
+    auto screen = holder(QStringLiteral("StatisticsScreen"));
+    if (button)
+        screen->setProp(QStringLiteral("playerName"), button->prop(QStringLiteral("playerName")));
+    _pushSubScreen(screen, _leftMargin);
+}
+
+void LeaderboardView::addScoreCard(const std::shared_ptr<rt::DisplayObject>& button) {
+    MainSwf* shell = docClass();
+    auto screen = holder(QStringLiteral("ScoreCardScreen"));
+    if (button)
+        screen->setProp(QStringLiteral("playerName"), button->prop(QStringLiteral("playerName")));
+    screen->addChild(holder(QStringLiteral("_contentHolder")));
+    _articleArray.push_back(screen);
+    if (!shell || !shell->_scoreCardLayer())
+        return;
+    screen->setRotation(90);
+    screen->setPosition(shell->_screenWidth, 0);
+    shell->_scoreCardLayer()->addChild(screen);
+    if (const auto& c = shell->_contentLayer())
+        c->setVisible(false);
+    if (const auto& n = shell->_navLayer())
+        n->setVisible(false);
+}
+
+void LeaderboardView::updateInPlayOff() { playOffAdded = true; }
+
+void LeaderboardView::updatePlayoffData(const QVariant&) {
+    auto screen = holder(QStringLiteral("PlayOffScreen"));
+    _pushSubScreen(screen, _leftMargin);
+    _hideLoader();
+}
+
 void LeaderboardView::addTeeTimes() {}
-void LeaderboardView::updateTeeTimeContent(const FeedRows&) {}
-void LeaderboardView::addFollowPlayers() {}
-void LeaderboardView::updateFollowingScreen(const FeedRows&) {}
-void LeaderboardView::addPlayerProfile(const std::shared_ptr<rt::DisplayObject>&) {}
-void LeaderboardView::updatePlayerProfile(const FeedRows&) {}
-void LeaderboardView::addStatistics(const std::shared_ptr<rt::DisplayObject>&) {}
-void LeaderboardView::updatePlayerStats(const FeedRows&) {}
-void LeaderboardView::addScoreCard(const std::shared_ptr<rt::DisplayObject>&) {}
-void LeaderboardView::updateScoreCard(const FeedRows&) {}
-void LeaderboardView::updateInPlayOff() {}
-void LeaderboardView::updatePlayoffData(const QVariant&) {}
-void LeaderboardView::removeArticle() {}
-void LeaderboardView::removeContent() {}
+void LeaderboardView::updateTeeTimeContent(const FeedRows&) { _hideLoader(); }
+void LeaderboardView::updateFollowingScreen(const FeedRows&) { _hideLoader(); }
+void LeaderboardView::updatePlayerProfile(const FeedRows&) { _hideLoader(); }
+void LeaderboardView::updatePlayerStats(const FeedRows&) { _hideLoader(); }
+void LeaderboardView::updateScoreCard(const FeedRows&) { _hideLoader(); }
+
+void LeaderboardView::removeArticle() {
+    MainSwf* shell = docClass();
+    playOffAdded = false;
+    if (shell) {
+        if (const auto& c = shell->_contentLayer())
+            c->setVisible(true);
+        if (const auto& n = shell->_navLayer())
+            n->setVisible(true);
+    }
+    if (!_articleArray.isEmpty()) {
+        auto screen = _articleArray.takeLast();
+        for (const auto& c : std::vector<rt::DisplayObjectPtr>(screen->children()))
+            if (auto s = std::dynamic_pointer_cast<Scroller>(c)) {
+                s->remove();
+                screen->removeChild(s);
+            }
+        clearRows(_playerSegmentHolder, this);
+        if (auto grid = screen->child<rt::DisplayObjectContainer>(QStringLiteral("_contentHolder")))
+            grid->removeChildren();
+        detach(screen);
+    }
+    // Back on the page, turning the phone works again only where there is a table to turn to.
+    if (_articleArray.isEmpty())
+        _allowRotate = _pageHasRows && observer != nullptr;
+    _hideLoader();
+}
+
+void LeaderboardView::removeContent() {
+    if (_scroller_mc) {
+        _scroller_mc->remove();
+        _scroller_mc.reset();
+    }
+    _allowRotate = false;
+    _unsubscribeObserver();
+    _articleArray.clear();
+    // Whatever page comes next comes in portrait, never behind hidden layers.
+    _showLayers(false);
+    clearRows(_segmentHolder, this);
+    if (_articleScroller) {
+        _articleScroller->remove();
+        _articleScroller.reset();
+    }
+    clearRows(_segmentHolderLandscape, this);
+    _pageHasRows = false;
+    if (MainSwf* shell = docClass()) {
+        if (const auto& l = shell->_landscapeLayer())
+            l->removeChildren();
+        if (const auto& s = shell->_scoreCardLayer())
+            s->removeChildren();
+        if (const auto& c = shell->_contentLayer())
+            c->removeChildren();
+    }
+    _segmentHolder.reset();
+    _segmentHolderLandscape.reset();
+    _contentHolder.reset();
+    _contentHolderLandscape.reset();
+}
+
+void LeaderboardView::_hideLoader() {
+    if (AppContext::currentOrNull())
+        SpinningLoader::getInstance()->removeLoader();
+}
 
 } // namespace fenmark

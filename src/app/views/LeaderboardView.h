@@ -5,6 +5,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/events/Event.h"
 
+#include <QList>
 #include <QString>
 #include <QVariantList>
 #include <memory>
@@ -12,9 +13,14 @@
 namespace fenmark {
 
 class MainSwf;
+class Scroller;
+class StageOrientationEvent;
+class StageOrientationObserver;
 
-// The one screen manager of the Leaderboard tab: its pages, the landscape table and its sub-screens.
-// (Entry points as the content controller calls them; the screens fill them in.)
+// The one screen manager of the Leaderboard tab: the Leaderboard and Following pages, the
+// landscape table that stands in for them while the phone lies on its side, the Tee Times page
+// and the sub-screens pushed over a page. Every tap of the tab goes through one handler that
+// dispatches on the tapped object's "type".
 class LeaderboardView : public rt::Object {
 protected:
     struct SingletonKey {
@@ -23,15 +29,22 @@ protected:
 
 public:
     explicit LeaderboardView(SingletonKey);
+    LeaderboardView(); // refused: the single instance comes from getInstance()
     ~LeaderboardView() override;
     static std::shared_ptr<LeaderboardView> getInstance();
 
     MainSwf* docClass() const { return _docClass.lock().get(); }
     void setDocClass(const std::shared_ptr<MainSwf>& d) { _docClass = d; }
 
+    // Pages.
     virtual void addLeaderboard(const LeaderboardList& rows, bool following);
+    virtual void addLeaderboardLandscape(const LeaderboardList& rows);
+    // Reloads the page shown; only the button's "whichLeaderboard" is read.
+    virtual void refreshLeaderBoard(rt::DisplayObject& button);
     virtual void addTeeTimes();
     virtual void updateTeeTimeContent(const FeedRows& groups);
+
+    // Sub-screens.
     virtual void addFollowPlayers();
     virtual void updateFollowingScreen(const FeedRows& players);
     virtual void addPlayerProfile(const std::shared_ptr<rt::DisplayObject>& row);
@@ -45,11 +58,60 @@ public:
     virtual void removeArticle();
     virtual void removeContent();
 
+    // Notifications.
+    void onOrientationChange(StageOrientationEvent& event);
+    void mouseHandler(rt::MouseEvent& event);
+    void mouseHandlerLandscape(rt::MouseEvent& event);
+
     QString screen_orientation = QStringLiteral("portrait");
+    std::shared_ptr<StageOrientationObserver> observer;
     bool playOffAdded = false;
+
+    // What the tab shows now (tests and the headless dump read it).
+    bool allowRotate() const { return _allowRotate; }
+    const QList<std::shared_ptr<rt::DisplayObjectContainer>>& articleArray() const { return _articleArray; }
+    const std::shared_ptr<Scroller>& scroller() const { return _scroller_mc; }
+    const std::shared_ptr<Scroller>& articleScroller() const { return _articleScroller; }
+    const std::shared_ptr<rt::Sprite>& contentHolder() const { return _contentHolder; }
+    const std::shared_ptr<rt::Sprite>& segmentHolder() const { return _segmentHolder; }
+    const std::shared_ptr<rt::Sprite>& segmentHolderLandscape() const { return _segmentHolderLandscape; }
+
+    // Column shares of the two tables.
+    static const QList<double>& portraitColumns();
+    static const QList<double>& landscapeColumns();
 
 protected:
     std::weak_ptr<MainSwf> _docClass;
+    int _leftMargin = 5;   // every screen of the tab
+    int _imagePadding = 7; // inset of the arrow on the profile's button rows
+
+private:
+    bool _tapAllowed(const rt::DisplayObject& target) const;
+    bool _isTap(const std::shared_ptr<Scroller>& scroller) const;
+    void _storeTapStart(const std::shared_ptr<Scroller>& scroller);
+    void _stepTeeDay(const QString& buttonName);
+    void _toggleFollow(rt::DisplayObject& row);
+    void _openSubScreen(const QString& type, rt::DisplayObject& item);
+    void _subscribeObserver();
+    void _unsubscribeObserver();
+    void _clearPageRows();
+    void _clearLandscape();
+    void _showLayers(bool landscape);
+    void _applyOrientationLayers();
+    void _pushSubScreen(const std::shared_ptr<rt::DisplayObjectContainer>& screen, int margin);
+    std::shared_ptr<Scroller> _newestSubScreenScroller() const;
+    void _hideLoader();
+
+    std::shared_ptr<Scroller> _scroller_mc;
+    std::shared_ptr<Scroller> _articleScroller;
+    bool _allowRotate = false;
+    std::shared_ptr<rt::Sprite> _contentHolder;
+    std::shared_ptr<rt::Sprite> _contentHolderLandscape;
+    std::shared_ptr<rt::Sprite> _segmentHolder;
+    std::shared_ptr<rt::Sprite> _segmentHolderLandscape;
+    std::shared_ptr<rt::Sprite> _playerSegmentHolder;
+    QList<std::shared_ptr<rt::DisplayObjectContainer>> _articleArray;
+    bool _pageHasRows = false; // the Leaderboard or Following page shown has at least one row
 };
 
 } // namespace fenmark

@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+
+namespace fenmark {
+
+// The texts of the leaderboard's score boxes. A value that is not a finite number shows nothing.
+class ScoreText {
+public:
+    // Shortest decimal form, with the minus sign when negative.
+    static QString number(double v);
+    // Portrait round box: N < 0: N; 0: "Par"; 0 < N < 30: "+N"; N >= 30: N.
+    static QString round(double v);
+    // Score to par: N < 0: N; 0: "Par"; N > 0: "+N".
+    static QString toPar(double v);
+    // Landscape total of strokes: 0 or not a number: empty; N < 0: N; 0 < N < 30: "+N"; N >= 30: N.
+    static QString strokes(double v);
+    // Landscape round text: "0" is "Par", any other text unchanged.
+    static QString roundText(const QString& text);
+    // A feed text read as a number (empty or junk: not a number).
+    static double parse(const QString& text);
+};
+
+} // namespace fenmark
