@@ -224,46 +224,12 @@ void LeaderboardView::addLeaderboard(const LeaderboardList& rows, bool following
     _contentHolder->addChild(_segmentHolder);
 
     const bool cut = !following && shell->cutID != 0;
-    bool belowCut = false;
-    double offset = 0;
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
-        const auto& rec = *it;
-        if (!rec)
-            continue;
-        auto seg = std::make_shared<LeaderboardSegment>();
-        seg->layoutColumns(cols, ROW_HEIGHT);
-        seg->setPlayerName(rec->playerName);
-        seg->setCurrentPosition(rec->currentPosition);
-        seg->setCurrentRank(rec->currentRank);
-        if (auto dir = seg->child<rt::MovieClip>(QStringLiteral("direction_arrow"))) {
-            dir->gotoAndStop(rec->arrowFrame);
-            dir->setVisible(false);
-        }
-        seg->setParRelativeScore(rec->parRelativeScore);
-        if (rec->numberOfHolesPlayed != 0)
-            seg->setNumberOfHolesPlayed(rec->numberOfHolesPlayed);
-        else
-            seg->setNumberHole(rec->hole);
-        seg->setTotal(rec->total);
-        // Dimmed: the rows under the cut line. Comparing one round's score with the cut player's
-        // would dim leaders who had a poor round and leave players who missed the cut lit.
-        if (cut && belowCut)
-            seg->setAlpha(0.5);
-        seg->setCutLine(cut && rec->playerID == shell->cutID);
-        if (cut && rec->playerID == shell->cutID)
-            belowCut = true;
-        const double h = flatten(*shell, *seg);
-        seg->setY(offset);
-        _segmentHolder->addChild(seg);
-        seg->setMouseChildren(false);
-        seg->setUseHandCursor(true);
-        seg->setButtonMode(true);
-        seg->setPlayerID(rec->playerID);
-        seg->setType(QStringLiteral("leaderBoardBtn"));
-        seg->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &LeaderboardView::mouseHandler);
-        seg->addEventListener(rt::MouseEvent::MOUSE_UP, this, &LeaderboardView::mouseHandler);
-        offset += h;
-    }
+    _addRows<LeaderboardSegment>(rows, cut, cols, ROW_HEIGHT, *_segmentHolder, QStringLiteral("leaderBoardBtn"),
+                                 &LeaderboardView::mouseHandler,
+                                 [](LeaderboardSegment& seg, const LeaderboardData& rec) {
+                                     seg.setParRelativeScore(rec.parRelativeScore);
+                                     seg.setTotal(rec.total);
+                                 });
 
     if (T + headerH + _segmentHolder->height() + m + B > H) {
         _scroller_mc = std::make_shared<Scroller>(_segmentHolder, _segmentHolder->width(),
@@ -283,6 +249,54 @@ void LeaderboardView::addLeaderboard(const LeaderboardList& rows, bool following
     }
     _hideLoader();
     _applyOrientationLayers();
+}
+
+// Both tables: rows best first, each flattened into one picture, the cut line under the cut player
+// and the rows under it dimmed, and the row's own fields filled in by `fill`.
+template <class Seg, class Fill>
+void LeaderboardView::_addRows(const LeaderboardList& rows, bool cut, const QList<double>& cols, double rowHeight,
+                               rt::Sprite& holder, const QString& type,
+                               void (LeaderboardView::*handler)(rt::MouseEvent&), Fill fill) {
+    MainSwf* shell = docClass();
+    bool belowCut = false;
+    double offset = 0;
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+        const auto& rec = *it;
+        if (!rec)
+            continue;
+        auto seg = std::make_shared<Seg>();
+        seg->layoutColumns(cols, rowHeight);
+        seg->setPlayerName(rec->playerName);
+        seg->setCurrentPosition(rec->currentPosition);
+        seg->setCurrentRank(rec->currentRank);
+        if (auto dir = seg->template child<rt::MovieClip>(QStringLiteral("direction_arrow"))) {
+            dir->gotoAndStop(rec->arrowFrame);
+            dir->setVisible(false);
+        }
+        if (rec->numberOfHolesPlayed != 0)
+            seg->setNumberOfHolesPlayed(rec->numberOfHolesPlayed);
+        else
+            seg->setNumberHole(rec->hole);
+        fill(*seg, *rec);
+        // Dimmed: the rows under the cut line. Comparing one round's score with the cut player's
+        // would dim leaders who had a poor round and leave players who missed the cut lit.
+        if (cut && belowCut)
+            seg->setAlpha(0.5);
+        const bool cutPlayer = cut && rec->playerID == shell->cutID;
+        seg->setCutLine(cutPlayer);
+        belowCut = belowCut || cutPlayer;
+        const double h = flatten(*shell, *seg);
+        seg->setY(offset);
+        holder.addChild(seg);
+        seg->setMouseChildren(false);
+        seg->setUseHandCursor(true);
+        seg->setButtonMode(true);
+        seg->setPlayerID(rec->playerID);
+        seg->setType(type);
+        seg->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, handler);
+        seg->addEventListener(rt::MouseEvent::MOUSE_UP, this, handler);
+        offset += h;
+    }
 }
 
 void LeaderboardView::refreshLeaderBoard(rt::DisplayObject& button) {
@@ -366,53 +380,19 @@ void LeaderboardView::addLeaderboardLandscape(const LeaderboardList& rows) {
     _segmentHolderLandscape->setMouseChildren(true);
     _contentHolderLandscape->addChild(_segmentHolderLandscape);
 
-    const bool cut = shell->cutID != 0;
-    bool belowCut = false;
-    double offset = 0;
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
-        const auto& rec = *it;
-        if (!rec)
-            continue;
-        auto seg = std::make_shared<LeaderboardLandscapeSegment>();
-        seg->layoutColumns(cols, LANDSCAPE_ROW_HEIGHT);
-        seg->setPlayerName(rec->playerName);
-        seg->setCurrentPosition(rec->currentPosition);
-        seg->setCurrentRank(rec->currentRank);
-        if (auto dir = seg->child<rt::MovieClip>(QStringLiteral("direction_arrow"))) {
-            dir->gotoAndStop(rec->arrowFrame);
-            dir->setVisible(false);
-        }
-        seg->setParRelativeScore(rec->total);
-        if (rec->numberOfHolesPlayed != 0)
-            seg->setNumberOfHolesPlayed(rec->numberOfHolesPlayed);
-        else
-            seg->setNumberHole(rec->hole);
-        seg->setTotal(ScoreText::parse(rec->tot));
-        if (rec->roundData) {
-            seg->setRoundText(rec->roundData->round1, QStringLiteral("r1Box"));
-            seg->setRoundText(rec->roundData->round2, QStringLiteral("r2Box"));
-            seg->setRoundText(rec->roundData->round3, QStringLiteral("r3Box"));
-            seg->setRoundText(rec->roundData->round4, QStringLiteral("r4Box"));
-        }
-        // Dimmed: the rows under the cut line. Comparing one round's score with the cut player's
-        // would dim leaders who had a poor round and leave players who missed the cut lit.
-        if (cut && belowCut)
-            seg->setAlpha(0.5);
-        seg->setCutLine(cut && rec->playerID == shell->cutID);
-        if (cut && rec->playerID == shell->cutID)
-            belowCut = true;
-        const double h = flatten(*shell, *seg);
-        seg->setY(offset);
-        _segmentHolderLandscape->addChild(seg);
-        seg->setMouseChildren(false);
-        seg->setUseHandCursor(true);
-        seg->setButtonMode(true);
-        seg->setPlayerID(rec->playerID);
-        seg->setType(QStringLiteral("leaderBoardLandscapeBtn"));
-        seg->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &LeaderboardView::mouseHandlerLandscape);
-        seg->addEventListener(rt::MouseEvent::MOUSE_UP, this, &LeaderboardView::mouseHandlerLandscape);
-        offset += h;
-    }
+    _addRows<LeaderboardLandscapeSegment>(
+        rows, shell->cutID != 0, cols, LANDSCAPE_ROW_HEIGHT, *_segmentHolderLandscape,
+        QStringLiteral("leaderBoardLandscapeBtn"), &LeaderboardView::mouseHandlerLandscape,
+        [](LeaderboardLandscapeSegment& seg, const LeaderboardData& rec) {
+            seg.setParRelativeScore(rec.total);
+            seg.setTotal(ScoreText::parse(rec.tot));
+            if (rec.roundData) {
+                seg.setRoundText(rec.roundData->round1, QStringLiteral("r1Box"));
+                seg.setRoundText(rec.roundData->round2, QStringLiteral("r2Box"));
+                seg.setRoundText(rec.roundData->round3, QStringLiteral("r3Box"));
+                seg.setRoundText(rec.roundData->round4, QStringLiteral("r4Box"));
+            }
+        });
 
     layer->addChild(header);
     if (T + header->height() + _segmentHolderLandscape->height() + m > W) {

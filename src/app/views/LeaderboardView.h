@@ -86,6 +86,11 @@ protected:
     int _imagePadding = 7; // inset of the arrow on the profile's button rows
 
 private:
+    template <class Seg, class Fill>
+    void _addRows(const LeaderboardList& rows, bool cut, const QList<double>& cols, double rowHeight,
+                  rt::Sprite& holder, const QString& type, void (LeaderboardView::*handler)(rt::MouseEvent&),
+                  Fill fill);
+
     bool _tapAllowed(const rt::DisplayObject& target) const;
     bool _isTap(const std::shared_ptr<Scroller>& scroller) const;
     void _storeTapStart(const std::shared_ptr<Scroller>& scroller);

@@ -24,7 +24,8 @@ void BitmapData::draw(const DisplayObject& source, const QTransform& matrix) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     bool ok = false;
     QTransform rootToSource = source.concatenatedTransform().inverted(&ok);
-    RenderContext ctx{&p, ColorTransform(), 1.0, matrix, (ok ? rootToSource : QTransform()) * matrix};
+    RenderContext ctx{&p, ColorTransform(), 1.0, matrix, (ok ? rootToSource : QTransform()) * matrix,
+                      QRectF(0, 0, image_.width(), image_.height())};
     p.setWorldTransform(matrix);
     source.paint(ctx);
     p.end();

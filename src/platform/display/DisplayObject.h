@@ -25,6 +25,7 @@ struct RenderContext {
     double alpha = 1.0;
     QTransform toDevice;     // this node's coordinates onto the device
     QTransform rootToDevice; // the tree root's coordinates onto the device (for masks)
+    QRectF clip;             // what can still be seen, in device coordinates
 };
 
 // A node of the display tree. Nodes are shared; a parent holds its children, a child points to its parent

@@ -155,13 +155,27 @@ void DisplayObjectContainer::paint(RenderContext& ctx) const {
             continue;
         RenderContext sub = ctx;
         sub.toDevice = c->transform() * ctx.toDevice;
+        // Long lists lie mostly outside their mask: what cannot be seen is not painted.
+        {
+            QRectF b = c->contentBounds();
+            if (!b.isNull() && !sub.toDevice.mapRect(b).intersects(ctx.clip))
+                continue;
+        }
         sub.alpha = ctx.alpha * qBound(0.0, c->alpha(), 1.0);
         sub.color = ctx.color.concat(c->colorTransform());
         p.save();
         if (const auto& m = c->mask()) {
             QPainterPath clip = (m->concatenatedTransform() * ctx.rootToDevice).map(m->maskShape());
             p.setWorldTransform(QTransform());
-            p.setClipPath(clip, Qt::IntersectClip);
+            QRectF box = clip.boundingRect();
+            QPainterPath asRect;
+            asRect.addRect(box);
+            // A rectangular mask (the scrollers') clips as a rectangle, far cheaper than a path.
+            if (clip.elementCount() <= 5 && clip.subtracted(asRect).isEmpty() && asRect.subtracted(clip).isEmpty())
+                p.setClipRect(box, Qt::IntersectClip);
+            else
+                p.setClipPath(clip, Qt::IntersectClip);
+            sub.clip = sub.clip.intersected(box);
         }
         p.setWorldTransform(sub.toDevice);
         p.setOpacity(sub.alpha);

@@ -234,7 +234,8 @@ void renderTree(const DisplayObject& node, QPainter& p, const QTransform& rootTo
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     QTransform toDevice = node.concatenatedTransform() * rootToDevice;
-    RenderContext ctx{&p, node.colorTransform(), node.alpha(), toDevice, rootToDevice};
+    RenderContext ctx{&p, node.colorTransform(), node.alpha(), toDevice, rootToDevice,
+                      QRectF(0, 0, p.device()->width(), p.device()->height())};
     p.setWorldTransform(toDevice);
     if (node.visible())
         node.paint(ctx);

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/PhoneZone.h"
 // A bare shell with a feeds manager on the virtual clock and fixture HTTP, and stand-ins for the
 // content controller and the empty-state panel that record what reaches them.
 #include "app/alert/AlertManager.h"
@@ -147,25 +148,6 @@ inline QDateTime uk(int y, int mo, int d, int h, int mi = 0, int s = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone(3600));
 }
 
-// Sets the phone's time zone for one scope.
-class PhoneZone {
-public:
-    explicit PhoneZone(const char* tz) : had_(qEnvironmentVariableIsSet("TZ")), old_(qgetenv("TZ")) {
-        qputenv("TZ", tz);
-        tzset();
-    }
-    ~PhoneZone() {
-        if (had_)
-            qputenv("TZ", old_);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool had_;
-    QByteArray old_;
-};
 
 class FeedsFixture : public ::testing::Test {
 protected:

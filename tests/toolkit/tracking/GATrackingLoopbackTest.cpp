@@ -4,7 +4,7 @@
 #include "platform/display/Stage.h"
 #include "platform/log/DebugLog.h"
 #include "platform/store/MemoryStore.h"
-#include "toolkit/QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "toolkit/control/AppContext.h"
 #include "toolkit/tracking/GATrackingManager.h"
 

@@ -1,4 +1,4 @@
-#include "toolkit/QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "platform/Platform.h"
 #include "platform/analytics/RecordingAnalytics.h"
 #include "platform/display/Stage.h"

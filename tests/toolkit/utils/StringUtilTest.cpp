@@ -1,6 +1,6 @@
 #include "toolkit/utils/StringUtil.h"
 
-#include "toolkit/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

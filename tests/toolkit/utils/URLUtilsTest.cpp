@@ -1,6 +1,6 @@
 #include "toolkit/utils/URLUtils.h"
 
-#include "toolkit/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "toolkit/utils/date/DateTimeFormat.h"
 
 #include <QTimeZone>
-#include "toolkit/QtPrinters.h"
+#include "support/PhoneZone.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -12,25 +13,7 @@ using fenmark::DateTimeFormat;
 
 namespace {
 
-// Runs a test body in a given phone time zone and puts the old one back.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* tz) : had_(qEnvironmentVariableIsSet("TZ")), old_(qgetenv("TZ")) {
-        qputenv("TZ", tz);
-        tzset();
-    }
-    ~ScopedTimeZone() {
-        if (had_)
-            qputenv("TZ", old_);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool had_;
-    QByteArray old_;
-};
+using ScopedTimeZone = PhoneZone;
 
 const char* const ZONES[] = {"UTC", "Europe/London", "America/Los_Angeles", "Asia/Kolkata", "Pacific/Chatham",
                              "Australia/Lord_Howe"};
