@@ -14,6 +14,9 @@ Library::Library() {
     registerAlertSymbols(*this);
     registerNavigationSymbols(*this);
     registerLeaderboardSymbols(*this);
+    registerComponentSymbols(*this);
+    registerToolkitSymbols(*this);
+    registerClockSymbols(*this);
 }
 
 void Library::registerSymbol(const QString& className, Builder b) { symbols_[className] = std::move(b); }

@@ -47,5 +47,8 @@ void registerShellSymbols(Library& lib);
 void registerAlertSymbols(Library& lib);
 void registerNavigationSymbols(Library& lib);
 void registerLeaderboardSymbols(Library& lib);
+void registerComponentSymbols(Library& lib);
+void registerToolkitSymbols(Library& lib);
+void registerClockSymbols(Library& lib);
 
 } // namespace fenmark

@@ -431,7 +431,7 @@ void FeedsManager::_errorXMLMangager(const QString& key) {
             else
                 _showPanel(QStringLiteral("followingPlayerError"));
         } else if (errorKey == u"playoff") {
-            if (_playoffArray.hasHoles())
+            if (!_playoffArray.holesVector().isEmpty())
                 controller()->updateSubScreenPlayoffData(_playoffArray, QStringLiteral("playoff"));
             else
                 _showPanel(QStringLiteral("playoff"));

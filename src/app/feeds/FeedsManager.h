@@ -131,6 +131,8 @@ private:
     void _readFollowing(const rt::XmlDocument& doc);
     void _readLeaderboardLandscape(const rt::XmlDocument& doc); // no request selects it
     bool _checkPlayerInLeaderBoard(int playerId) const;
+    // Playoff reader (FeedsManagerPlayoff.cpp).
+    void _readPlayOff(const rt::XmlDocument& doc);
 
     FeedRows* _rowsCacheMutable(const QString& feed);
     std::shared_ptr<ContentController> controller();

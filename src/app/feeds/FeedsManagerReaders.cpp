@@ -11,6 +11,7 @@ const QHash<QString, FeedsManager::Reader>& FeedsManager::defaultReaders() {
         {QStringLiteral("leaderboard"), &FeedsManager::_readLeaderboard},
         {QStringLiteral("following"), &FeedsManager::_readFollowing},
         {QStringLiteral("leaderboardLandscape"), &FeedsManager::_readLeaderboardLandscape},
+        {QStringLiteral("playoff"), &FeedsManager::_readPlayOff},
     };
     return table;
 }

@@ -232,13 +232,13 @@ TEST_F(FeedsManagerTest, FailureRoutes) {
             FeedsManagerTestAccess::rows(*fm, f) = cached && feed == f ? FeedRows{{"row"}} : FeedRows{};
         FeedsManagerTestAccess::leaderboard(*fm).clear();
         FeedsManagerTestAccess::following(*fm).clear();
-        FeedsManagerTestAccess::playoff(*fm).holes.clear();
+        FeedsManagerTestAccess::playoff(*fm) = PlayoffData();
         if (cached && override_ == "following")
             FeedsManagerTestAccess::following(*fm) = {std::make_shared<LeaderboardData>()};
         else if (cached && feed == "leaderboard")
             FeedsManagerTestAccess::leaderboard(*fm) = {std::make_shared<LeaderboardData>()};
         if (cached && feed == "playoff")
-            FeedsManagerTestAccess::playoff(*fm).holes = {{1}};
+            FeedsManagerTestAccess::playoff(*fm).addHole(std::make_shared<PlayoffHoleData>());
     };
     for (int mode = 0; mode < 2; ++mode) {
         net->clearFixtures();

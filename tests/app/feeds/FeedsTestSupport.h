@@ -56,7 +56,7 @@ public:
         calls.push_back({QStringLiteral("updateSubScreenContent"), type, rows.size(), false, &rows});
     }
     void updateSubScreenPlayoffData(const PlayoffData& record, const QString& type) override {
-        calls.push_back({QStringLiteral("updateSubScreenPlayoffData"), type, record.holes.size(), false, &record});
+        calls.push_back({QStringLiteral("updateSubScreenPlayoffData"), type, record.holesVector().size(), false, &record});
     }
     void _removeSubScreen(const QString& type, bool animated) override {
         calls.push_back({QStringLiteral("_removeSubScreen"), type, 0, animated, nullptr});

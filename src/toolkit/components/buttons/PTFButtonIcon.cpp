@@ -1,0 +1,12 @@
+#include "toolkit/components/buttons/PTFButtonIcon.h"
+
+namespace fenmark {
+
+PTFButtonIcon::PTFButtonIcon(const QString& symbol) : PTFButton(symbol) { setState(false); }
+
+void PTFButtonIcon::setState(bool on) {
+    if (auto icon = child<rt::MovieClip>(QStringLiteral("icon")))
+        icon->gotoAndStop(on ? 2 : 1);
+}
+
+} // namespace fenmark
