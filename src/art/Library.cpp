@@ -17,6 +17,11 @@ Library::Library() {
     registerComponentSymbols(*this);
     registerToolkitSymbols(*this);
     registerClockSymbols(*this);
+    registerNewsSymbols(*this);
+    registerVideoSymbols(*this);
+    registerTeeTimeSymbols(*this);
+    registerPlayerSymbols(*this);
+    registerCourseSymbols(*this);
 }
 
 void Library::registerSymbol(const QString& className, Builder b) { symbols_[className] = std::move(b); }

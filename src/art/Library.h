@@ -50,5 +50,10 @@ void registerLeaderboardSymbols(Library& lib);
 void registerComponentSymbols(Library& lib);
 void registerToolkitSymbols(Library& lib);
 void registerClockSymbols(Library& lib);
+void registerNewsSymbols(Library& lib);
+void registerVideoSymbols(Library& lib);
+void registerTeeTimeSymbols(Library& lib);
+void registerPlayerSymbols(Library& lib);
+void registerCourseSymbols(Library& lib);
 
 } // namespace fenmark

@@ -133,6 +133,23 @@ private:
     bool _checkPlayerInLeaderBoard(int playerId) const;
     // Playoff reader (FeedsManagerPlayoff.cpp).
     void _readPlayOff(const rt::XmlDocument& doc);
+    // Tee Times page and follow picker readers (FeedsManagerPlayers.cpp).
+    void _readTeeTimes(const rt::XmlDocument& doc);
+    void _readReadAllPlayers(const rt::XmlDocument& doc);
+    // Videos reader, for the Videos page of the RiziDidu tab (FeedsManagerVideos.cpp).
+    void _readVideos(const rt::XmlDocument& doc);
+    // News tab readers: top stories, the article, bulletins and weather (FeedsManagerNews.cpp).
+    void _readNews(const rt::XmlDocument& doc);
+    void _readNewsArticle(const rt::XmlDocument& doc);
+    void _readBulletins(const rt::XmlDocument& doc);
+    void _readWeather(const rt::XmlDocument& doc);
+    // Holes page reader, for the Course tab (FeedsManagerCourse.cpp).
+    void _readHoles(const rt::XmlDocument& doc);
+
+    // Player profile, statistics and scorecard readers, all of the statistics feed (FeedsManagerStatistics.cpp).
+    void _readPlayers(const rt::XmlDocument& doc);
+    void _readStatistics(const rt::XmlDocument& doc);
+    void _readScoreCard(const rt::XmlDocument& doc);
 
     FeedRows* _rowsCacheMutable(const QString& feed);
     std::shared_ptr<ContentController> controller();

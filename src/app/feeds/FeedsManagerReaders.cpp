@@ -12,6 +12,17 @@ const QHash<QString, FeedsManager::Reader>& FeedsManager::defaultReaders() {
         {QStringLiteral("following"), &FeedsManager::_readFollowing},
         {QStringLiteral("leaderboardLandscape"), &FeedsManager::_readLeaderboardLandscape},
         {QStringLiteral("playoff"), &FeedsManager::_readPlayOff},
+        {QStringLiteral("teetimes"), &FeedsManager::_readTeeTimes},
+        {QStringLiteral("readAllPlayers"), &FeedsManager::_readReadAllPlayers},
+        {QStringLiteral("news"), &FeedsManager::_readNews},
+        {QStringLiteral("readNewsArticle"), &FeedsManager::_readNewsArticle},
+        {QStringLiteral("bulletins"), &FeedsManager::_readBulletins},
+        {QStringLiteral("weather"), &FeedsManager::_readWeather},
+        {QStringLiteral("videos"), &FeedsManager::_readVideos},
+        {QStringLiteral("holes"), &FeedsManager::_readHoles},
+        {QStringLiteral("players"), &FeedsManager::_readPlayers},
+        {QStringLiteral("statistics"), &FeedsManager::_readStatistics},
+        {QStringLiteral("scoreCard"), &FeedsManager::_readScoreCard},
     };
     return table;
 }

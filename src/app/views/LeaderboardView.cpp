@@ -651,62 +651,6 @@ void LeaderboardView::_pushSubScreen(const std::shared_ptr<rt::DisplayObjectCont
     shell->_contentLayer()->addChild(screen);
 }
 
-// The sub-screens' own layouts come with their screens; until then each is an empty screen in
-// its place on the stack, so that sliding, closing and rotation behave.
-void LeaderboardView::addFollowPlayers() {
-    auto screen = holder(QStringLiteral("FollowingPlayerScreen"));
-    _pushSubScreen(screen, _leftMargin);
-}
-
-void LeaderboardView::addPlayerProfile(const std::shared_ptr<rt::DisplayObject>& row) {
-    auto screen = holder(QStringLiteral("PlayerProfile"));
-    if (row) {
-        screen->setProp(PLAYER_ID, row->prop(PLAYER_ID));
-        screen->setProp(QStringLiteral("playerName"), row->prop(QStringLiteral("playerName")));
-        screen->setProp(QStringLiteral("currentPosition"), row->prop(QStringLiteral("currentRank")));
-    }
-    _pushSubScreen(screen, _leftMargin);
-}
-
-void LeaderboardView::addStatistics(const std::shared_ptr<rt::DisplayObject>& button) {
-    auto screen = holder(QStringLiteral("StatisticsScreen"));
-    if (button)
-        screen->setProp(QStringLiteral("playerName"), button->prop(QStringLiteral("playerName")));
-    _pushSubScreen(screen, _leftMargin);
-}
-
-void LeaderboardView::addScoreCard(const std::shared_ptr<rt::DisplayObject>& button) {
-    MainSwf* shell = docClass();
-    auto screen = holder(QStringLiteral("ScoreCardScreen"));
-    if (button)
-        screen->setProp(QStringLiteral("playerName"), button->prop(QStringLiteral("playerName")));
-    screen->addChild(holder(QStringLiteral("_contentHolder")));
-    _articleArray.push_back(screen);
-    if (!shell || !shell->_scoreCardLayer())
-        return;
-    screen->setRotation(90);
-    screen->setPosition(shell->_screenWidth, 0);
-    shell->_scoreCardLayer()->addChild(screen);
-    if (const auto& c = shell->_contentLayer())
-        c->setVisible(false);
-    if (const auto& n = shell->_navLayer())
-        n->setVisible(false);
-}
-
-void LeaderboardView::updateInPlayOff() { playOffAdded = true; }
-
-void LeaderboardView::updatePlayoffData(const QVariant&) {
-    auto screen = holder(QStringLiteral("PlayOffScreen"));
-    _pushSubScreen(screen, _leftMargin);
-    _hideLoader();
-}
-
-void LeaderboardView::addTeeTimes() {}
-void LeaderboardView::updateTeeTimeContent(const FeedRows&) { _hideLoader(); }
-void LeaderboardView::updateFollowingScreen(const FeedRows&) { _hideLoader(); }
-void LeaderboardView::updatePlayerProfile(const FeedRows&) { _hideLoader(); }
-void LeaderboardView::updatePlayerStats(const FeedRows&) { _hideLoader(); }
-void LeaderboardView::updateScoreCard(const FeedRows&) { _hideLoader(); }
 
 void LeaderboardView::removeArticle() {
     MainSwf* shell = docClass();

@@ -117,6 +117,30 @@ private:
     std::shared_ptr<rt::Sprite> _playerSegmentHolder;
     QList<std::shared_ptr<rt::DisplayObjectContainer>> _articleArray;
     bool _pageHasRows = false; // the Leaderboard or Following page shown has at least one row
+
+    // ---- Tee Times page and follow picker (LeaderboardViewTeeTimes.cpp, LeaderboardViewFollowPicker.cpp) ----
+public:
+    // The picker's rows holder of the list shown last (tests and the headless dump read it).
+    const std::shared_ptr<rt::Sprite>& playerSegmentHolder() const { return _playerSegmentHolder; }
+
+private:
+    void _addTeeTimeButton(rt::DisplayObjectContainer& header, const QString& name, double x);
+    // ---- end of Tee Times page and follow picker ----
+
+    // ---- Player profile, statistics, scorecard and playoff (LeaderboardViewProfile.cpp,
+    //      LeaderboardViewStatistics.cpp, LeaderboardViewScorecard.cpp, LeaderboardViewPlayoff.cpp) ----
+public:
+    // The label of a statistic key; unknown keys show as written.
+    static QString getStatName(const QString& key);
+    virtual void addPlayOff();
+    // One OUT, IN or TOTAL cell of the given side at (x, y) in the scorecard's grid holder.
+    void addSpecialScoreCardSegment(const QString& text, double x, double y, double size);
+
+private:
+    // Adds one flattened scorecard cell to the grid holder; frame empty hides the background.
+    void _addScoreCardCell(rt::DisplayObjectContainer& holder, const QString& text, const QString& frame, double x,
+                           double y, double size);
+    // ---- end of player profile, statistics, scorecard and playoff ----
 };
 
 } // namespace fenmark

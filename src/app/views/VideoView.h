@@ -2,20 +2,31 @@
 #include "app/data/FeedRows.h"
 #include "platform/core/Object.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/Sprite.h"
 
 #include <QString>
 #include <memory>
 
-namespace fenmark {
-class MainSwf;
+namespace rt {
+class MouseEvent;
 }
+
+namespace fenmark {
+class ContentController;
+class DigitalClockView;
+class MainSwf;
+class Scroller;
+class SpinningLoader;
+namespace navigation {
+class TabController;
+}
+} // namespace fenmark
 
 namespace fenmark::views {
 
 // The screen manager of the RiziDidu tab: live video, live audio, videos on demand. (The player's
-// video surface shares the name and lives in the player.)
-// Draws nothing yet: the screens come with their own work. removeContent already empties the
-// content layer, as every screen manager's does.
+// video surface shares the name and lives in the player.) Every tap of the tab goes through one
+// handler that dispatches on the tapped object's "type".
 class VideoView : public rt::Object {
 protected:
     struct SingletonKey {
@@ -31,13 +42,40 @@ public:
     MainSwf* docClass() const { return _docClass.lock().get(); }
     void setDocClass(const std::shared_ptr<MainSwf>& d) { _docClass = d; }
 
+    // Selects the RiziDidu sub-item of that label, which loads its page.
+    void changeContentLive(const QString& label);
+    // Rows as the videos reader stores them; the list is read, never changed.
     virtual void addVideos(const FeedRows& rows);
     virtual void addLiveVideo();
     virtual void addLiveAudio();
     virtual void removeContent();
+    void removeArticle();
+
+    void mouseHandler(rt::MouseEvent& event);
+
+    // A stream address the player may be handed: http(s) or rtmp with a host, of sane length.
+    static bool isStreamUrl(const QString& url);
+
+    // What the tab shows now (tests and the headless dump read it).
+    const std::shared_ptr<Scroller>& scroller() const { return _scroller_mc; }
+    const std::shared_ptr<rt::Sprite>& contentHolder() const { return _contentHolder; }
+    bool newClockAdded = false;
+    std::shared_ptr<DigitalClockView> newClock;
 
 protected:
     std::weak_ptr<MainSwf> _docClass;
+
+private:
+    std::shared_ptr<rt::Sprite> _newHolder(MainSwf& shell);
+    void _addCountdown(bool showBars, const QString& label, double yOffset);
+    void _hideLoader();
+    static QString _startDateText(const MainSwf& shell);
+
+    std::shared_ptr<Scroller> _scroller_mc;
+    int _itemSpacing = 15;  // space below the menu
+    int _imagePadding = 7;  // inset of a row's thumbnail
+    int _leftMargin = 5;    // margin unit of the list
+    std::shared_ptr<rt::Sprite> _contentHolder;
 };
 
 } // namespace fenmark::views

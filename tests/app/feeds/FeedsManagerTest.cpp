@@ -88,7 +88,7 @@ TEST_F(FeedsManagerTest, OnlyGetInstanceMakesTheManager) {
 }
 
 TEST_F(FeedsManagerTest, ConfigurationFillsTheTableAndHandsSettingsAndSchedulesToTheShell) {
-    EXPECT_FALSE(fm->_readXMLManager("news")) << "content readers are not registered by this manager";
+    EXPECT_FALSE(fm->_readXMLManager("unknown")) << "a key without a reader has none";
     ASSERT_TRUE(fm->_readXMLManager("config"));
     loadConfig();
     EXPECT_EQ(requests(CONFIG_URL), 1);

@@ -1,0 +1,112 @@
+#include "app/components/course/CoursePage.h"
+#include "art/Library.h"
+#include "platform/Platform.h"
+#include "platform/log/DebugLog.h"
+#include "platform/net/UrlPolicy.h"
+#include "platform/text/HtmlText.h"
+#include "platform/text/TextField.h"
+#include "toolkit/components/image/ImageContainer.h"
+#include "toolkit/components/image/ImageUtils.h"
+
+namespace fenmark {
+
+namespace {
+
+const QString IMAGE_CONTAINER = QStringLiteral("imageContainer");
+constexpr double PICTURE_FADE_SEC = 0.5;
+
+std::shared_ptr<rt::TextField> ensureText(rt::DisplayObjectContainer& parent, const QString& name) {
+    if (auto t = parent.child<rt::TextField>(name))
+        return t;
+    auto t = std::make_shared<rt::TextField>();
+    t->setName(name);
+    t->setMultiline(true);
+    t->setWordWrap(true);
+    parent.addChild(t);
+    return t;
+}
+
+std::shared_ptr<rt::MovieClip> ensureClip(rt::DisplayObjectContainer& parent, const QString& name) {
+    if (auto c = parent.child<rt::MovieClip>(name))
+        return c;
+    auto c = std::make_shared<rt::MovieClip>();
+    c->setName(name);
+    parent.addChild(c);
+    return c;
+}
+
+} // namespace
+
+CoursePage::CoursePage(const QString& symbol, Style title, Style second, Style body)
+    : titleStyle_(std::move(title)), secondStyle_(std::move(second)), bodyStyle_(std::move(body)) {
+    // The symbol is drawn as a clip; the page is a sprite, so it takes the clip's children over.
+    if (auto art = Library::instance().create(symbol))
+        while (art->numChildren() > 0)
+            addChild(art->removeChildAt(0));
+    body_ = ensureClip(*this, QStringLiteral("body"));
+    header_ = ensureClip(*this, QStringLiteral("header"));
+    titleText_ = ensureText(*this, QStringLiteral("titleText"));
+    content_ = ensureClip(*this, QStringLiteral("content"));
+    bodyText_ = ensureText(*content_, QStringLiteral("bodyText"));
+    mcMask_ = ensureClip(*content_, QStringLiteral("mcMask"));
+
+    // The art only marks where the image container sits; the working container takes that place.
+    imageContainer_ = std::make_shared<ImageContainer>();
+    imageContainer_->setName(IMAGE_CONTAINER);
+    if (auto slot = content_->getChildByName(IMAGE_CONTAINER)) {
+        imageContainer_->setPosition(slot->x(), slot->y());
+        const int at = content_->getChildIndex(slot.get());
+        content_->removeChild(slot.get());
+        content_->addChildAt(imageContainer_, at);
+    } else {
+        content_->addChildAt(imageContainer_, 0);
+    }
+    mcMask_->setVisible(false);
+}
+
+CoursePage::~CoursePage() = default;
+
+QString CoursePage::styled(const QString& text, const Style& style) {
+    // Only the line break survives as markup; any other '<' or '&' shows as itself.
+    QStringList pieces = text.split(QStringLiteral("<br>"), Qt::KeepEmptyParts, Qt::CaseInsensitive);
+    for (QString& p : pieces)
+        p = rt::html::escape(p);
+    return QStringLiteral("<p><font size=\"%1\" color=\"%2\">%3</font></p>")
+        .arg(QString::number(style.size), rt::html::escape(style.colour), pieces.join(QStringLiteral("<br>")));
+}
+
+void CoursePage::setTitle(const QString& v) {
+    _title = v;
+    titleText_->setAutoSize(rt::TextFieldAutoSize::LEFT);
+    titleText_->setHtmlText(styled(v, titleStyle_));
+}
+
+void CoursePage::appendSecondLine(const QString& v) {
+    titleText_->setHtmlText(titleText_->htmlText() + styled(v, secondStyle_));
+}
+
+void CoursePage::setDescription(const QString& v) {
+    _description = v;
+    bodyText_->setAutoSize(rt::TextFieldAutoSize::LEFT);
+    bodyText_->setHtmlText(styled(v, bodyStyle_));
+}
+
+void CoursePage::setMediaURL(const QString& v) {
+    _mediaURL = v;
+    imageContainer_->setFrameWidth(_imageWidth);
+    imageContainer_->setFrameHeight(_imageHeight);
+    imageContainer_->setFadeTime(PICTURE_FADE_SEC);
+    imageContainer_->setFitMethod(ImageUtils::METHOD_STRETCH);
+    // Only a web address is fetched.
+    if (!rt::UrlPolicy::parseWebUrl(v).isEmpty())
+        imageContainer_->setSource(v);
+    mcMask_->setPosition(imageContainer_->x(), imageContainer_->y());
+    mcMask_->setWidth(_imageWidth);
+    mcMask_->setHeight(_imageHeight);
+    mcMask_->setVisible(true);
+    imageContainer_->setMask(mcMask_);
+}
+
+void CoursePage::removeSelf() { rt::Platform::current().log().write(QStringLiteral("remove")); }
+
+} // namespace fenmark

@@ -1,0 +1,7 @@
+#include "app/components/leaderboard/PlayOffHoleSegment.h"
+
+namespace fenmark {
+
+PlayOffHoleSegment::PlayOffHoleSegment() : PlayoffSegment(QStringLiteral("PlayOffHoleSegment"), QStringLiteral("#FFFFFF")) {}
+
+} // namespace fenmark

@@ -1,0 +1,190 @@
+// The News tab's feeds read into rows: top stories, one article, bulletins and the weather.
+#include "app/feeds/FeedsManager.h"
+#include "app/screen/ContentController.h"
+#include "app/shell/MainSwf.h"
+#include "platform/xml/XmlDocument.h"
+#include "toolkit/utils/date/DateTimeFormat.h"
+
+#include <QDateTime>
+
+namespace fenmark {
+
+namespace {
+
+const QString NEWS = QStringLiteral("news");
+const QString ARTICLE = QStringLiteral("readNewsArticle");
+const QString BULLETINS = QStringLiteral("bulletins");
+const QString WEATHER = QStringLiteral("weather");
+
+// An empty text, never a null one, so rows compare and print alike whatever the document held.
+QString orEmpty(const QString& s) { return s.isNull() ? QString(QLatin1String("")) : s; }
+
+std::vector<rt::XmlElement> childrenOf(const rt::XmlDocument& doc, const char* local) {
+    const rt::XmlElement root = doc.root();
+    return root ? root.children(rt::XmlName::any(local)) : std::vector<rt::XmlElement>();
+}
+
+// Fields are taken by position among the like-named children of all items together: the i-th
+// row gets the i-th such element, so an item missing one shifts the later ones up.
+std::vector<rt::XmlElement> pooled(const std::vector<rt::XmlElement>& items, const char* local) {
+    std::vector<rt::XmlElement> out;
+    for (const rt::XmlElement& item : items)
+        for (const rt::XmlElement& e : item.children(rt::XmlName::none(local)))
+            out.push_back(e);
+    return out;
+}
+
+QString textAt(const std::vector<rt::XmlElement>& list, size_t i) {
+    return i < list.size() ? orEmpty(list[i].text()) : QString(QLatin1String(""));
+}
+
+QString attributeAt(const std::vector<rt::XmlElement>& list, size_t i, const char* name) {
+    return i < list.size() ? orEmpty(list[i].attribute(name)) : QString(QLatin1String(""));
+}
+
+int hexValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+// %XX and %uXXXX (either case of u) escapes decoded to the character of that code; anything else stays as written.
+QString urlUnescape(const QString& in) {
+    QString out;
+    out.reserve(in.size());
+    const qsizetype n = in.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (in[i] == QLatin1Char('%')) {
+            if (i + 5 < n && (in[i + 1] == QLatin1Char('u') || in[i + 1] == QLatin1Char('U'))) {
+                int v = 0;
+                bool ok = true;
+                for (int k = 2; k <= 5 && ok; ++k) {
+                    const int h = hexValue(in[i + k]);
+                    ok = h >= 0;
+                    v = v * 16 + h;
+                }
+                if (ok) {
+                    out += QChar(char16_t(v));
+                    i += 5;
+                    continue;
+                }
+            }
+            if (i + 2 < n) {
+                const int a = hexValue(in[i + 1]), b = hexValue(in[i + 2]);
+                if (a >= 0 && b >= 0) {
+                    out += QChar(char16_t(a * 16 + b));
+                    i += 2;
+                    continue;
+                }
+            }
+        }
+        out += in[i];
+    }
+    return out;
+}
+
+} // namespace
+
+void FeedsManager::_readNews(const rt::XmlDocument& doc) {
+    const std::vector<rt::XmlElement> items = childrenOf(doc, "item");
+    if (items.empty()) {
+        if (!_newsArray.isEmpty())
+            controller()->updateContent(_newsArray, NEWS);
+        else
+            _errorXMLMangager(NEWS);
+        return;
+    }
+    const auto titles = pooled(items, "title");
+    const auto descriptions = pooled(items, "description");
+    const auto links = pooled(items, "link");
+    const auto dates = pooled(items, "pubDate");
+    const auto texts = pooled(items, "text");
+    const auto thumbs = pooled(items, "media_thumbnail");
+    const auto guids = pooled(items, "guid");
+
+    // Last item first: the screen walks the list from its end, so the first item is the top story.
+    FeedRows rows;
+    rows.reserve(qsizetype(items.size()));
+    for (size_t i = items.size(); i-- > 0;) {
+        const QString thumb = attributeAt(thumbs, i, "url");
+        rows.append(fenmark::FeedRow{textAt(titles, i), textAt(descriptions, i), textAt(links, i), textAt(dates, i),
+                            textAt(texts, i), thumb, thumb, textAt(guids, i)});
+    }
+    _newsArray = std::move(rows);
+    controller()->updateContent(_newsArray, NEWS);
+}
+
+void FeedsManager::_readNewsArticle(const rt::XmlDocument& doc) {
+    const std::vector<rt::XmlElement> items = childrenOf(doc, "item");
+    if (items.empty()) {
+        _errorXMLMangager(ARTICLE);
+        return;
+    }
+    const rt::XmlElement item = items.front();
+    const rt::XmlElement media = item.child(rt::XmlName::none("media_content"));
+    if (!media)
+        throw FeedReadError("article without media_content");
+    const fenmark::FeedRow row{orEmpty(item.childText(rt::XmlName::none("title"))),
+                      urlUnescape(orEmpty(item.childText(rt::XmlName::none("text")))),
+                      orEmpty(media.attribute("url")), orEmpty(item.childText(rt::XmlName::none("pubDate")))};
+    controller()->updateSubScreenContent(FeedRows{row}, QStringLiteral("newsArticle"));
+}
+
+void FeedsManager::_readBulletins(const rt::XmlDocument& doc) {
+    const std::vector<rt::XmlElement> bulletins = childrenOf(doc, "bulletin");
+    if (bulletins.empty()) {
+        if (!_bulletinsArray.isEmpty())
+            controller()->updateContent(_bulletinsArray, BULLETINS);
+        else
+            _errorXMLMangager(BULLETINS);
+        return;
+    }
+    const MainSwf* shell = docClass();
+    FeedRows rows;
+    rows.reserve(qsizetype(bulletins.size()));
+    for (auto it = bulletins.crbegin(); it != bulletins.crend(); ++it) {
+        const QDateTime when = shell ? shell->convertLeaderboardDate(it->attribute("timestamp")) : QDateTime();
+        // An unreadable stamp shows no date: formatting an invalid date would print the phone's now.
+        const QString line = when.isValid() ? DateTimeFormat::formatDate(when, QStringLiteral("ddd dd mmm yyyy")) +
+                                                  QLatin1Char(' ') +
+                                                  DateTimeFormat::formatTime(when, QStringLiteral("HH:mm:ss")) +
+                                                  QStringLiteral(" BST")
+                                            : QString(QLatin1String(""));
+        rows.prepend(fenmark::FeedRow{orEmpty(it->text()), line});
+    }
+    _bulletinsArray = std::move(rows);
+    controller()->updateContent(_bulletinsArray, BULLETINS);
+}
+
+void FeedsManager::_readWeather(const rt::XmlDocument& doc) {
+    const std::vector<rt::XmlElement> reports = childrenOf(doc, "Weather");
+    if (reports.empty()) {
+        if (!_weatherArray.isEmpty())
+            controller()->updateContent(_weatherArray, WEATHER);
+        else
+            _errorXMLMangager(WEATHER);
+        return;
+    }
+    const auto day = pooled(reports, "DayTempCelcius");
+    const auto night = pooled(reports, "NightTempCelcius");
+    const auto forecast = pooled(reports, "Forecast");
+    const auto icon = pooled(reports, "Icon");
+    const auto wind = pooled(reports, "Windspeed");
+    const MainSwf* shell = docClass();
+    FeedRows rows;
+    rows.reserve(qsizetype(reports.size()));
+    for (size_t i = reports.size(); i-- > 0;) {
+        const QDateTime when = shell ? shell->convertWeatherDate(reports[i].attribute("timestamp")) : QDateTime();
+        rows.prepend(fenmark::FeedRow{when, textAt(day, i), textAt(night, i), textAt(forecast, i), textAt(icon, i),
+                             textAt(wind, i)});
+    }
+    _weatherArray = std::move(rows);
+    controller()->updateContent(_weatherArray, WEATHER);
+}
+
+} // namespace fenmark

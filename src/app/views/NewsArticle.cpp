@@ -1,0 +1,113 @@
+#include "app/views/NewsArticle.h"
+#include "art/Library.h"
+#include "platform/Platform.h"
+#include "platform/log/DebugLog.h"
+#include "platform/net/UrlPolicy.h"
+#include "platform/text/HtmlText.h"
+#include "platform/text/TextField.h"
+#include "toolkit/components/image/ImageContainer.h"
+#include "toolkit/components/image/ImageUtils.h"
+
+namespace fenmark {
+
+namespace {
+
+const QString IMAGE_CONTAINER = QStringLiteral("imageContainer");
+constexpr double PICTURE_FADE_SEC = 0.5;
+
+std::shared_ptr<rt::TextField> ensureText(rt::DisplayObjectContainer& parent, const QString& name) {
+    if (auto t = parent.child<rt::TextField>(name))
+        return t;
+    auto t = std::make_shared<rt::TextField>();
+    t->setName(name);
+    t->setMultiline(true);
+    t->setWordWrap(true);
+    parent.addChild(t);
+    return t;
+}
+
+std::shared_ptr<rt::MovieClip> ensureClip(rt::DisplayObjectContainer& parent, const QString& name) {
+    if (auto c = parent.child<rt::MovieClip>(name))
+        return c;
+    auto c = std::make_shared<rt::MovieClip>();
+    c->setName(name);
+    parent.addChild(c);
+    return c;
+}
+
+} // namespace
+
+NewsArticle::NewsArticle(int x, int y) {
+    // The symbol is drawn as a clip; the page is a sprite, so it takes the clip's children over.
+    if (auto art = Library::instance().create(QStringLiteral("NewsArticle")))
+        while (art->numChildren() > 0)
+            addChild(art->removeChildAt(0));
+    body_ = ensureClip(*this, QStringLiteral("body"));
+    header_ = ensureClip(*this, QStringLiteral("header"));
+    titleText_ = ensureText(*this, QStringLiteral("titleText"));
+    content_ = ensureClip(*this, QStringLiteral("content"));
+    bodyText_ = ensureText(*content_, QStringLiteral("bodyText"));
+    mcMask_ = ensureClip(*content_, QStringLiteral("mcMask"));
+
+    // The art only marks where the image container sits; the working container takes that place.
+    imageContainer_ = std::make_shared<ImageContainer>();
+    imageContainer_->setName(IMAGE_CONTAINER);
+    if (auto slot = content_->getChildByName(IMAGE_CONTAINER)) {
+        imageContainer_->setPosition(slot->x(), slot->y());
+        const int at = content_->getChildIndex(slot.get());
+        content_->removeChild(slot.get());
+        content_->addChildAt(imageContainer_, at);
+    } else {
+        content_->addChildAt(imageContainer_, 0);
+    }
+    // No picture until mediaURL: the mask is only a shape until it masks the container.
+    mcMask_->setVisible(false);
+    setPosition(x, y);
+}
+
+NewsArticle::~NewsArticle() = default;
+
+QString NewsArticle::styled(const QString& plain, int size, const QString& colour) {
+    // Feed text becomes markup only escaped, so a stray '<' or '&' shows as itself.
+    QString body = rt::html::escape(plain);
+    body.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return QStringLiteral("<p><font size=\"%1\" color=\"%2\">%3</font></p>")
+        .arg(QString::number(size), rt::html::escape(colour), body);
+}
+
+void NewsArticle::setTitle(const QString& v) {
+    _title = v;
+    titleText_->setAutoSize(rt::TextFieldAutoSize::LEFT);
+    titleText_->setHtmlText(styled(v, _titleTextSize, _titleTextColor));
+}
+
+void NewsArticle::setDescription(const QString& v) {
+    _description = v;
+    bodyText_->setAutoSize(rt::TextFieldAutoSize::LEFT);
+    bodyText_->setHtmlText(styled(v, _descriptionTextSize, _descriptionTextColor));
+}
+
+void NewsArticle::setPubDate(const QString& v) {
+    _pubDate = v;
+    titleText_->setHtmlText(titleText_->htmlText() + styled(v, _publishTextSize, _publishTextColor));
+}
+
+void NewsArticle::setMediaURL(const QString& v) {
+    _mediaURL = v;
+    imageContainer_->setFrameWidth(_imageWidth);
+    imageContainer_->setFrameHeight(_imageHeight);
+    imageContainer_->setFadeTime(PICTURE_FADE_SEC);
+    imageContainer_->setFitMethod(ImageUtils::METHOD_FIT_SCALEUP);
+    // Feed addresses are data: only a web address is fetched.
+    if (!rt::UrlPolicy::parseWebUrl(v).isEmpty())
+        imageContainer_->setSource(v);
+    mcMask_->setPosition(imageContainer_->x(), imageContainer_->y());
+    mcMask_->setWidth(_imageWidth);
+    mcMask_->setHeight(_imageHeight);
+    mcMask_->setVisible(true);
+    imageContainer_->setMask(mcMask_);
+}
+
+void NewsArticle::removeSelf() { rt::Platform::current().log().write(QStringLiteral("remove")); }
+
+} // namespace fenmark
