@@ -37,6 +37,15 @@ bool Library::build(const QString& className, rt::MovieClip& into) const {
     return true;
 }
 
+bool Library::adopt(const QString& className, rt::DisplayObjectContainer& into) const {
+    auto art = create(className);
+    if (!art)
+        return false;
+    while (art->numChildren() > 0)
+        into.addChild(art->removeChildAt(0));
+    return true;
+}
+
 std::shared_ptr<rt::MovieClip> Library::create(const QString& className) const {
     auto it = symbols_.find(className);
     if (it == symbols_.end())

@@ -26,6 +26,9 @@ public:
 
     // Draws the symbol's content into an existing clip (classes of the app that are library symbols).
     bool build(const QString& className, rt::MovieClip& into) const;
+    // For classes that are sprites, not clips: the symbol is drawn as a clip and the object takes
+    // its children over. False for an unknown class name.
+    bool adopt(const QString& className, rt::DisplayObjectContainer& into) const;
     // A new clip of the symbol, or null for an unknown class name.
     std::shared_ptr<rt::MovieClip> create(const QString& className) const;
     // A library bitmap, or null for an unknown class name.

@@ -9,11 +9,7 @@
 namespace fenmark {
 
 BouncyBar::BouncyBar() {
-    // The symbol is drawn as a clip; the bar is a sprite, so it takes the clip's children over.
-    if (auto art = Library::instance().create(QStringLiteral("BouncyBar"))) {
-        while (art->numChildren() > 0)
-            addChild(art->removeChildAt(0));
-    }
+    Library::instance().adopt(QStringLiteral("BouncyBar"), *this);
     bg_ = child<rt::MovieClip>(QStringLiteral("bg"));
     statBarInner_ = child<rt::MovieClip>(QStringLiteral("statBarInner"));
 }

@@ -17,11 +17,7 @@ constexpr double THUMB_FADE_SEC = 0.2;
 } // namespace
 
 News_Segment::News_Segment(int x, int y) {
-    // The symbol is drawn as a clip; the row is a sprite, so it takes the clip's children over.
-    if (auto art = Library::instance().create(QStringLiteral("News_Segment"))) {
-        while (art->numChildren() > 0)
-            addChild(art->removeChildAt(0));
-    }
+    Library::instance().adopt(QStringLiteral("News_Segment"), *this);
     // The art only marks where the image container sits; the working container takes that place.
     imageContainer_ = std::make_shared<ImageContainer>();
     imageContainer_->setName(IMAGE_CONTAINER);

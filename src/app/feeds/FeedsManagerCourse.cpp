@@ -2,6 +2,7 @@
 // 2 eagles, 3 birdies, 4 pars, 5 bogeys, 6 double bogeys, 7 scoring average, 8 rank], in
 // document order.
 #include "app/feeds/FeedsManager.h"
+#include "app/feeds/FeedText.h"
 #include "app/screen/ContentController.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -12,6 +13,8 @@
 namespace fenmark {
 
 namespace {
+
+using feedtext::orEmpty;
 
 const QString HOLES = QStringLiteral("holes");
 
@@ -36,7 +39,6 @@ int integer(const QString& raw) {
     return int(v);
 }
 
-QString orEmpty(const QString& s) { return s.isNull() ? QString(QLatin1String("")) : s; }
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The videos feed (Media RSS) read into rows for the Videos page: [0 id, 1 stream URL, 2 date,
 // 3 title, 4 description, 5 thumbnail URL], in reverse document order.
 #include "app/feeds/FeedsManager.h"
+#include "app/feeds/FeedText.h"
 #include "app/screen/ContentController.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -8,57 +9,14 @@ namespace fenmark {
 
 namespace {
 
+using feedtext::orEmpty;
+using feedtext::urlUnescape;
+
 const QString VIDEOS = QStringLiteral("videos");
 constexpr int DATE_LENGTH = 11; // "Thu, 14 Jul" of an RFC 822 date
 
-int hexValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
 
-// Decodes "%XX" and "%uXXXX" to the code unit they name; anything else stays as written.
-QString urlUnescape(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == u'%') {
-            if (i + 5 < n && text[i + 1] == u'u') {
-                int v = 0;
-                bool ok = true;
-                for (int k = 2; k <= 5 && ok; ++k) {
-                    const int h = hexValue(text[i + k]);
-                    ok = h >= 0;
-                    v = v * 16 + h;
-                }
-                if (ok) {
-                    out += QChar(char16_t(v));
-                    i += 5;
-                    continue;
-                }
-            }
-            if (i + 2 < n) {
-                const int hi = hexValue(text[i + 1]), lo = hexValue(text[i + 2]);
-                if (hi >= 0 && lo >= 0) {
-                    out += QChar(char16_t(hi * 16 + lo));
-                    i += 2;
-                    continue;
-                }
-            }
-        }
-        out += c;
-    }
-    return out;
-}
 
-QString orEmpty(const QString& s) { return s.isNull() ? QString(QLatin1String("")) : s; }
 
 // The item's own children that name the title or the thumbnail: Media RSS or no namespace.
 bool isMediaOrPlain(const rt::XmlElement& e) {

@@ -13,9 +13,7 @@ constexpr int UPDATED_SIZE = 20;
 } // namespace
 
 WeatherScreen::WeatherScreen(int x, int y) {
-    if (auto art = Library::instance().create(QStringLiteral("WeatherScreen")))
-        while (art->numChildren() > 0)
-            addChild(art->removeChildAt(0));
+    Library::instance().adopt(QStringLiteral("WeatherScreen"), *this);
     imageHolder_ = child<rt::MovieClip>(QStringLiteral("imageHolder"));
     if (!imageHolder_) {
         imageHolder_ = std::make_shared<rt::MovieClip>();

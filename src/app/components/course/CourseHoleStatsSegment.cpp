@@ -29,10 +29,7 @@ QString styled(const QString& plain, const char* align) {
 } // namespace
 
 CourseHoleStatsSegment::CourseHoleStatsSegment() {
-    // The symbol is drawn as a clip; the line is a sprite, so it takes the clip's children over.
-    if (auto art = Library::instance().create(QStringLiteral("CourseHoleStatsSegment")))
-        while (art->numChildren() > 0)
-            addChild(art->removeChildAt(0));
+    Library::instance().adopt(QStringLiteral("CourseHoleStatsSegment"), *this);
     labelText_ = ensureText(*this, QStringLiteral("labelText"));
     valueText_ = ensureText(*this, QStringLiteral("valueText"));
     // The art only marks where the bar sits; the working bar takes that place.

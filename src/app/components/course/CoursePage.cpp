@@ -1,4 +1,5 @@
 #include "app/components/course/CoursePage.h"
+#include "app/components/NamedParts.h"
 #include "art/Library.h"
 #include "platform/Platform.h"
 #include "platform/log/DebugLog.h"
@@ -15,34 +16,11 @@ namespace {
 const QString IMAGE_CONTAINER = QStringLiteral("imageContainer");
 constexpr double PICTURE_FADE_SEC = 0.5;
 
-std::shared_ptr<rt::TextField> ensureText(rt::DisplayObjectContainer& parent, const QString& name) {
-    if (auto t = parent.child<rt::TextField>(name))
-        return t;
-    auto t = std::make_shared<rt::TextField>();
-    t->setName(name);
-    t->setMultiline(true);
-    t->setWordWrap(true);
-    parent.addChild(t);
-    return t;
-}
-
-std::shared_ptr<rt::MovieClip> ensureClip(rt::DisplayObjectContainer& parent, const QString& name) {
-    if (auto c = parent.child<rt::MovieClip>(name))
-        return c;
-    auto c = std::make_shared<rt::MovieClip>();
-    c->setName(name);
-    parent.addChild(c);
-    return c;
-}
-
 } // namespace
 
 CoursePage::CoursePage(const QString& symbol, Style title, Style second, Style body)
     : titleStyle_(std::move(title)), secondStyle_(std::move(second)), bodyStyle_(std::move(body)) {
-    // The symbol is drawn as a clip; the page is a sprite, so it takes the clip's children over.
-    if (auto art = Library::instance().create(symbol))
-        while (art->numChildren() > 0)
-            addChild(art->removeChildAt(0));
+    Library::instance().adopt(symbol, *this);
     body_ = ensureClip(*this, QStringLiteral("body"));
     header_ = ensureClip(*this, QStringLiteral("header"));
     titleText_ = ensureText(*this, QStringLiteral("titleText"));

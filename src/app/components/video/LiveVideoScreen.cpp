@@ -18,9 +18,7 @@ std::shared_ptr<T> ensure(rt::DisplayObjectContainer& parent, const QString& nam
 } // namespace
 
 LiveVideoScreen::LiveVideoScreen() {
-    if (auto art = Library::instance().create(className()))
-        while (art->numChildren() > 0)
-            addChild(art->removeChildAt(0));
+    Library::instance().adopt(className(), *this);
     pre_tournament_ = ensure<rt::Sprite>(*this, QStringLiteral("pre_tournament"));
     live_video_ = ensure<rt::MovieClip>(*this, QStringLiteral("live_video"));
     live_ropes_ = ensure<rt::MovieClip>(*this, QStringLiteral("live_ropes"));

@@ -4,9 +4,7 @@
 namespace fenmark {
 
 VideoLiveScreen::VideoLiveScreen() {
-    if (auto art = Library::instance().create(className()))
-        while (art->numChildren() > 0)
-            addChild(art->removeChildAt(0));
+    Library::instance().adopt(className(), *this);
     image_ = child<rt::MovieClip>(QStringLiteral("image"));
     if (!image_) {
         image_ = std::make_shared<rt::MovieClip>();

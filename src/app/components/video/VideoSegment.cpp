@@ -26,10 +26,7 @@ std::shared_ptr<T> ensure(rt::DisplayObjectContainer& row, const QString& name) 
 } // namespace
 
 VideoSegment::VideoSegment() {
-    // The symbol is drawn as a clip; the row is a sprite, so it takes the clip's children over.
-    if (auto art = Library::instance().create(QStringLiteral("VideoSegment")))
-        while (art->numChildren() > 0)
-            addChild(art->removeChildAt(0));
+    Library::instance().adopt(QStringLiteral("VideoSegment"), *this);
     // The art only marks where the image container sits; the working container takes that place.
     imageContainer_ = std::make_shared<ImageContainer>();
     imageContainer_->setName(IMAGE_CONTAINER);

@@ -11,10 +11,7 @@ namespace fenmark {
 
 PercentLoader::PercentLoader(const QString& symbol) {
     if (!symbol.isEmpty()) {
-        if (auto art = Library::instance().create(symbol)) {
-            while (art->numChildren() > 0)
-                addChild(art->removeChildAt(0));
-        }
+        Library::instance().adopt(symbol, *this);
     }
     resetDisplay();
 }
