@@ -1,3 +1,4 @@
+#include "art/ArtParts.h"
 #include "art/Library.h"
 #include "art/Palette.h"
 #include "platform/text/TextField.h"
@@ -6,13 +7,9 @@ namespace fenmark {
 
 namespace {
 
-const QString FONT = QStringLiteral("DejaVu Sans");
+using art::namedClip;
 
-std::shared_ptr<rt::MovieClip> namedClip(const QString& name) {
-    auto c = std::make_shared<rt::MovieClip>();
-    c->setName(name);
-    return c;
-}
+const QString FONT = QStringLiteral("DejaVu Sans");
 
 // The shared list row: a white card with a gold rule under it, a square thumbnail slot with its
 // mask, the text block and a chevron. Callers size the card and place the text and the chevron.

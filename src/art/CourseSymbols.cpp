@@ -1,4 +1,5 @@
 #include "art/CoursePictures.h"
+#include "art/ArtParts.h"
 #include "art/Library.h"
 #include "art/Palette.h"
 #include "platform/text/TextField.h"
@@ -7,26 +8,9 @@ namespace fenmark {
 
 namespace {
 
-const QString FONT = QStringLiteral("DejaVu Sans");
+using art::namedClip;
+using art::textField;
 
-std::shared_ptr<rt::MovieClip> namedClip(const QString& name) {
-    auto c = std::make_shared<rt::MovieClip>();
-    c->setName(name);
-    return c;
-}
-
-std::shared_ptr<rt::TextField> textField(const QString& name, double size, quint32 colour, double w, double h) {
-    auto t = std::make_shared<rt::TextField>();
-    t->setName(name);
-    t->setDefaultTextFormat(rt::TextFormat(FONT, size, colour));
-    t->setMultiline(true);
-    t->setWordWrap(true);
-    t->setSelectable(false);
-    t->setMouseEnabled(false);
-    t->setWidth(w);
-    t->setHeight(h);
-    return t;
-}
 
 // The white panel of a course page and the light band behind its title, edged in green, with the
 // gold rule under it.

@@ -1,3 +1,4 @@
+#include "art/ArtParts.h"
 #include "art/Library.h"
 #include "art/Palette.h"
 #include "platform/text/TextField.h"
@@ -8,19 +9,10 @@ namespace fenmark {
 
 namespace {
 
+using art::namedClip;
+using art::namedSprite;
+
 const QString FONT = QStringLiteral("DejaVu Sans");
-
-std::shared_ptr<rt::Sprite> namedSprite(const QString& name) {
-    auto s = std::make_shared<rt::Sprite>();
-    s->setName(name);
-    return s;
-}
-
-std::shared_ptr<rt::MovieClip> namedClip(const QString& name) {
-    auto c = std::make_shared<rt::MovieClip>();
-    c->setName(name);
-    return c;
-}
 
 // A one-line label whose words belong to the art.
 std::shared_ptr<rt::TextField> label(const QString& name, const QString& text, double size, quint32 colour,

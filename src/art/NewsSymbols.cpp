@@ -1,3 +1,4 @@
+#include "art/ArtParts.h"
 #include "art/Library.h"
 #include "art/Palette.h"
 #include "platform/display/Sprite.h"
@@ -9,27 +10,10 @@ namespace fenmark {
 
 namespace {
 
-const QString FONT = QStringLiteral("DejaVu Sans");
+using art::namedClip;
+using art::textField;
+
 constexpr quint32 RAIN = 0x4F7C91;
-
-std::shared_ptr<rt::MovieClip> namedClip(const QString& name) {
-    auto c = std::make_shared<rt::MovieClip>();
-    c->setName(name);
-    return c;
-}
-
-std::shared_ptr<rt::TextField> textField(const QString& name, double size, quint32 colour, double w, double h) {
-    auto t = std::make_shared<rt::TextField>();
-    t->setName(name);
-    t->setDefaultTextFormat(rt::TextFormat(FONT, size, colour));
-    t->setMultiline(true);
-    t->setWordWrap(true);
-    t->setSelectable(false);
-    t->setMouseEnabled(false);
-    t->setWidth(w);
-    t->setHeight(h);
-    return t;
-}
 
 // The article page: a light band behind the title with a gold rule, the white panel under it, the
 // title field on the band and the content clip (picture and body text) on the panel.

@@ -1,5 +1,6 @@
 // The player sub-screens: the profile, the statistics header and rows, the scorecard card and its
 // cells, and the playoff screen with its rows.
+#include "art/ArtParts.h"
 #include "art/Library.h"
 #include "art/Palette.h"
 #include "platform/text/TextField.h"
@@ -8,13 +9,9 @@ namespace fenmark {
 
 namespace {
 
-const QString FONT = QStringLiteral("DejaVu Sans");
+using art::namedClip;
 
-std::shared_ptr<rt::MovieClip> namedClip(const QString& name) {
-    auto c = std::make_shared<rt::MovieClip>();
-    c->setName(name);
-    return c;
-}
+const QString FONT = QStringLiteral("DejaVu Sans");
 
 std::shared_ptr<rt::MovieClip> rect(const QString& name, double w, double h, quint32 colour) {
     auto c = namedClip(name);

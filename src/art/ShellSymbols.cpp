@@ -1,3 +1,4 @@
+#include "art/ArtParts.h"
 #include "art/Library.h"
 #include "art/Palette.h"
 
@@ -9,11 +10,7 @@ namespace fenmark {
 
 namespace {
 
-std::shared_ptr<rt::Sprite> namedSprite(const QString& name) {
-    auto s = std::make_shared<rt::Sprite>();
-    s->setName(name);
-    return s;
-}
+using art::namedSprite;
 
 // The wordmark of the splash, drawn once into a picture.
 QImage logoImage(int width) {

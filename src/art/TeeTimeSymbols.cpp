@@ -1,4 +1,5 @@
 // The Tee Times page frame and its group rows, and the follow picker's rows.
+#include "art/ArtParts.h"
 #include "art/Library.h"
 #include "art/Palette.h"
 #include "platform/text/TextField.h"
@@ -7,19 +8,10 @@ namespace fenmark {
 
 namespace {
 
+using art::namedClip;
+using art::namedSprite;
+
 const QString FONT = QStringLiteral("DejaVu Sans");
-
-std::shared_ptr<rt::Sprite> namedSprite(const QString& name) {
-    auto s = std::make_shared<rt::Sprite>();
-    s->setName(name);
-    return s;
-}
-
-std::shared_ptr<rt::MovieClip> namedClip(const QString& name) {
-    auto c = std::make_shared<rt::MovieClip>();
-    c->setName(name);
-    return c;
-}
 
 std::shared_ptr<rt::TextField> field(const QString& name, const QString& text, double size, quint32 colour, bool bold,
                                      const QString& align, double x, double y, double w, double h) {

@@ -1,4 +1,5 @@
 // The RiziDidu tab's art: the Videos row, the Live Video page and the Live Audio page.
+#include "art/ArtParts.h"
 #include "art/Library.h"
 #include "art/Palette.h"
 #include "platform/display/Sprite.h"
@@ -9,15 +10,11 @@ namespace fenmark {
 
 namespace {
 
+using art::namedClip;
+
 const QString FONT = QStringLiteral("DejaVu Sans");
 constexpr double ROW_H = 115;
 constexpr double CORNER = 14;
-
-std::shared_ptr<rt::MovieClip> namedClip(const QString& name) {
-    auto c = std::make_shared<rt::MovieClip>();
-    c->setName(name);
-    return c;
-}
 
 std::shared_ptr<rt::TextField> field(const QString& name, double size, quint32 colour, bool bold, double w,
                                      double h) {
