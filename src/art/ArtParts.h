@@ -3,6 +3,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/text/TextField.h"
 #include "platform/text/TextFormat.h"
+#include "art/Palette.h"
 
 #include <memory>
 
@@ -33,6 +34,28 @@ inline std::shared_ptr<rt::TextField> textField(const QString& name, double size
     t->setWidth(w);
     t->setHeight(h);
     return t;
+}
+
+// The white panel of a page and the light band behind its title, edged in green, with the gold
+// rule under it (article and course pages).
+inline void addPagePanels(rt::MovieClip& page, double w) {
+    auto body = namedClip(QStringLiteral("body"));
+    body->graphics().beginFill(palette::WHITE);
+    body->graphics().drawRect(0, 0, w, 400);
+    body->graphics().endFill();
+    page.addChild(body);
+
+    auto header = namedClip(QStringLiteral("header"));
+    header->graphics().beginFill(palette::GREY_LIGHT);
+    header->graphics().drawRect(0, 0, w, 60);
+    header->graphics().endFill();
+    header->graphics().beginFill(palette::GREEN);
+    header->graphics().drawRect(0, 0, 6, 60);
+    header->graphics().endFill();
+    header->graphics().beginFill(palette::GOLD);
+    header->graphics().drawRect(0, 57, w, 3);
+    header->graphics().endFill();
+    page.addChild(header);
 }
 
 } // namespace fenmark::art

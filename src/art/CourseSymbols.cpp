@@ -9,30 +9,9 @@ namespace fenmark {
 namespace {
 
 using art::namedClip;
+using art::addPagePanels;
 using art::textField;
 
-
-// The white panel of a course page and the light band behind its title, edged in green, with the
-// gold rule under it.
-void addPanels(rt::MovieClip& page, double w) {
-    auto body = namedClip(QStringLiteral("body"));
-    body->graphics().beginFill(palette::WHITE);
-    body->graphics().drawRect(0, 0, w, 400);
-    body->graphics().endFill();
-    page.addChild(body);
-
-    auto header = namedClip(QStringLiteral("header"));
-    header->graphics().beginFill(palette::GREY_LIGHT);
-    header->graphics().drawRect(0, 0, w, 60);
-    header->graphics().endFill();
-    header->graphics().beginFill(palette::GREEN);
-    header->graphics().drawRect(0, 0, 6, 60);
-    header->graphics().endFill();
-    header->graphics().beginFill(palette::GOLD);
-    header->graphics().drawRect(0, 57, w, 3);
-    header->graphics().endFill();
-    page.addChild(header);
-}
 
 // The picture's slot and mask and the body text, inside the page's content clip.
 void addContent(rt::MovieClip& page, double w) {
@@ -52,7 +31,7 @@ void addContent(rt::MovieClip& page, double w) {
 // The overview page of the course.
 void buildCourseArticle(rt::MovieClip& page) {
     const double w = Library::screenWidth() - 10;
-    addPanels(page, w);
+    addPagePanels(page, w);
     auto title = textField(QStringLiteral("titleText"), 22, palette::INK, w - 30, 40);
     title->setX(16);
     page.addChild(title);
@@ -100,7 +79,7 @@ void buildInfoButton(rt::MovieClip& b) {
 // title band and a button to the story at its foot.
 void buildCourseHoleStats(rt::MovieClip& page) {
     const double w = Library::screenWidth() - 10;
-    addPanels(page, w);
+    addPagePanels(page, w);
     auto title = textField(QStringLiteral("titleText"), 20, palette::INK, w - 90, 40);
     title->setX(16);
     page.addChild(title);

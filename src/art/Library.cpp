@@ -46,6 +46,21 @@ bool Library::adopt(const QString& className, rt::DisplayObjectContainer& into) 
     return true;
 }
 
+void Library::fillSlot(rt::DisplayObjectContainer& parent, const QString& name, const rt::DisplayObjectPtr& object,
+                       int fallbackIndex) {
+    object->setName(name);
+    if (auto slot = parent.getChildByName(name)) {
+        object->setPosition(slot->x(), slot->y());
+        const int at = parent.getChildIndex(slot.get());
+        parent.removeChild(slot.get());
+        parent.addChildAt(object, at);
+    } else if (fallbackIndex < 0) {
+        parent.addChild(object);
+    } else {
+        parent.addChildAt(object, fallbackIndex);
+    }
+}
+
 std::shared_ptr<rt::MovieClip> Library::create(const QString& className) const {
     auto it = symbols_.find(className);
     if (it == symbols_.end())

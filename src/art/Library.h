@@ -29,6 +29,10 @@ public:
     // For classes that are sprites, not clips: the symbol is drawn as a clip and the object takes
     // its children over. False for an unknown class name.
     bool adopt(const QString& className, rt::DisplayObjectContainer& into) const;
+    // Where the art only marks a slot (a placeholder child of that name), the working object takes
+    // its place: its position and depth. Without a slot it goes at `fallbackIndex` (-1: on top).
+    static void fillSlot(rt::DisplayObjectContainer& parent, const QString& name, const rt::DisplayObjectPtr& object,
+                         int fallbackIndex = -1);
     // A new clip of the symbol, or null for an unknown class name.
     std::shared_ptr<rt::MovieClip> create(const QString& className) const;
     // A library bitmap, or null for an unknown class name.

@@ -11,6 +11,7 @@ namespace fenmark {
 namespace {
 
 using art::namedClip;
+using art::addPagePanels;
 using art::textField;
 
 constexpr quint32 RAIN = 0x4F7C91;
@@ -20,23 +21,7 @@ constexpr quint32 RAIN = 0x4F7C91;
 void buildNewsArticle(rt::MovieClip& page) {
     const double w = Library::screenWidth() - 10;
 
-    auto body = namedClip(QStringLiteral("body"));
-    body->graphics().beginFill(palette::WHITE);
-    body->graphics().drawRect(0, 0, w, 400);
-    body->graphics().endFill();
-    page.addChild(body);
-
-    auto header = namedClip(QStringLiteral("header"));
-    header->graphics().beginFill(palette::GREY_LIGHT);
-    header->graphics().drawRect(0, 0, w, 60);
-    header->graphics().endFill();
-    header->graphics().beginFill(palette::GREEN);
-    header->graphics().drawRect(0, 0, 6, 60);
-    header->graphics().endFill();
-    header->graphics().beginFill(palette::GOLD);
-    header->graphics().drawRect(0, 57, w, 3);
-    header->graphics().endFill();
-    page.addChild(header);
+    addPagePanels(page, w);
 
     auto title = textField(QStringLiteral("titleText"), 22, palette::INK, w - 30, 40);
     title->setX(16);

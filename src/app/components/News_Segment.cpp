@@ -20,15 +20,7 @@ News_Segment::News_Segment(int x, int y) {
     Library::instance().adopt(QStringLiteral("News_Segment"), *this);
     // The art only marks where the image container sits; the working container takes that place.
     imageContainer_ = std::make_shared<ImageContainer>();
-    imageContainer_->setName(IMAGE_CONTAINER);
-    if (auto slot = getChildByName(IMAGE_CONTAINER)) {
-        imageContainer_->setPosition(slot->x(), slot->y());
-        const int at = getChildIndex(slot.get());
-        removeChild(slot.get());
-        addChildAt(imageContainer_, at);
-    } else {
-        addChild(imageContainer_);
-    }
+    Library::fillSlot(*this, IMAGE_CONTAINER, imageContainer_);
     mcMask_ = child<rt::MovieClip>(QStringLiteral("mcMask"));
     arrow_mc_ = child<rt::MovieClip>(QStringLiteral("arrow_mc"));
     bg_ = child<rt::MovieClip>(QStringLiteral("bg"));

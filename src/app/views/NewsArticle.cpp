@@ -29,15 +29,7 @@ NewsArticle::NewsArticle(int x, int y) {
 
     // The art only marks where the image container sits; the working container takes that place.
     imageContainer_ = std::make_shared<ImageContainer>();
-    imageContainer_->setName(IMAGE_CONTAINER);
-    if (auto slot = content_->getChildByName(IMAGE_CONTAINER)) {
-        imageContainer_->setPosition(slot->x(), slot->y());
-        const int at = content_->getChildIndex(slot.get());
-        content_->removeChild(slot.get());
-        content_->addChildAt(imageContainer_, at);
-    } else {
-        content_->addChildAt(imageContainer_, 0);
-    }
+    Library::fillSlot(*content_, IMAGE_CONTAINER, imageContainer_, 0);
     // No picture until mediaURL: the mask is only a shape until it masks the container.
     mcMask_->setVisible(false);
     setPosition(x, y);

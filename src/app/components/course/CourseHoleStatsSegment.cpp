@@ -34,15 +34,7 @@ CourseHoleStatsSegment::CourseHoleStatsSegment() {
     valueText_ = ensureText(*this, QStringLiteral("valueText"));
     // The art only marks where the bar sits; the working bar takes that place.
     scaleBar_ = std::make_shared<BouncyBar>();
-    scaleBar_->setName(SCALE_BAR);
-    if (auto slot = getChildByName(SCALE_BAR)) {
-        scaleBar_->setPosition(slot->x(), slot->y());
-        const int at = getChildIndex(slot.get());
-        removeChild(slot.get());
-        addChildAt(scaleBar_, at);
-    } else {
-        addChild(scaleBar_);
-    }
+    Library::fillSlot(*this, SCALE_BAR, scaleBar_);
 }
 
 CourseHoleStatsSegment::~CourseHoleStatsSegment() = default;

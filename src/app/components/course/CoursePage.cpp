@@ -30,15 +30,7 @@ CoursePage::CoursePage(const QString& symbol, Style title, Style second, Style b
 
     // The art only marks where the image container sits; the working container takes that place.
     imageContainer_ = std::make_shared<ImageContainer>();
-    imageContainer_->setName(IMAGE_CONTAINER);
-    if (auto slot = content_->getChildByName(IMAGE_CONTAINER)) {
-        imageContainer_->setPosition(slot->x(), slot->y());
-        const int at = content_->getChildIndex(slot.get());
-        content_->removeChild(slot.get());
-        content_->addChildAt(imageContainer_, at);
-    } else {
-        content_->addChildAt(imageContainer_, 0);
-    }
+    Library::fillSlot(*content_, IMAGE_CONTAINER, imageContainer_, 0);
     mcMask_->setVisible(false);
 }
 

@@ -29,15 +29,7 @@ VideoSegment::VideoSegment() {
     Library::instance().adopt(QStringLiteral("VideoSegment"), *this);
     // The art only marks where the image container sits; the working container takes that place.
     imageContainer_ = std::make_shared<ImageContainer>();
-    imageContainer_->setName(IMAGE_CONTAINER);
-    if (auto slot = getChildByName(IMAGE_CONTAINER)) {
-        imageContainer_->setPosition(slot->x(), slot->y());
-        const int at = getChildIndex(slot.get());
-        removeChild(slot.get());
-        addChildAt(imageContainer_, at);
-    } else {
-        addChild(imageContainer_);
-    }
+    Library::fillSlot(*this, IMAGE_CONTAINER, imageContainer_);
     mcMask_ = ensure<rt::MovieClip>(*this, QStringLiteral("mcMask"));
     dateText_ = ensure<rt::TextField>(*this, QStringLiteral("dateText"));
     bg_ = ensure<rt::MovieClip>(*this, QStringLiteral("bg"));
