@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "platform/log/DebugLog.h"
 #include "platform/net/FakeNetwork.h"
+#include "platform/store/MemoryStore.h"
 #include "platform/xml/XmlDocument.h"
 #include "toolkit/control/AppContext.h"
 
@@ -148,6 +149,20 @@ inline QDateTime uk(int y, int mo, int d, int h, int mi = 0, int s = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone(3600));
 }
 
+
+// What every launched-shell test gives its platform: fixture HTTP whose reachability probe and
+// configuration answer, an in-memory store, and a quiet log.
+inline std::shared_ptr<rt::FakeNetwork> answerLaunch(rt::Platform& platform, const QString& probe) {
+    auto net = std::make_shared<rt::FakeNetwork>();
+    platform.setNetwork(net);
+    platform.setLog(std::make_shared<rt::DebugLog>(true));
+    platform.setStore(std::make_shared<rt::MemoryStore>());
+    platform.settings().set(QStringLiteral("pollUrl"), probe);
+    platform.settings().set(QStringLiteral("configFeedUrl"), CONFIG_URL);
+    net->setBody(probe, "ok");
+    net->setBody(CONFIG_URL, configXml());
+    return net;
+}
 
 class FeedsFixture : public ::testing::Test {
 protected:

@@ -67,15 +67,8 @@ protected:
 
     void SetUp() override {
         platform = std::make_unique<rt::Platform>(rt::Scheduler::Virtual, 480, 800);
-        net = std::make_shared<rt::FakeNetwork>();
-        platform->setNetwork(net);
-        platform->setLog(std::make_shared<rt::DebugLog>(true));
-        platform->setStore(std::make_shared<rt::MemoryStore>());
-        platform->settings().set(QStringLiteral("pollUrl"), PROBE);
-        platform->settings().set(QStringLiteral("configFeedUrl"), CONFIG_URL);
+        net = answerLaunch(*platform, PROBE);
         platform->scheduler().setWallTime(uk(2011, 7, 15, 12));
-        net->setBody(PROBE, "ok");
-        net->setBody(CONFIG_URL, configXml());
         context = std::make_unique<AppContext>(*platform);
         controller = std::make_shared<FakeController>();
         panel = std::make_shared<RecordingPanel>();

@@ -72,14 +72,7 @@ protected:
 
     void SetUp() override {
         platform = std::make_unique<rt::Platform>(rt::Scheduler::Virtual, 480, 800);
-        net = std::make_shared<rt::FakeNetwork>();
-        platform->setNetwork(net);
-        platform->setLog(std::make_shared<rt::DebugLog>(true));
-        platform->setStore(std::make_shared<rt::MemoryStore>());
-        platform->settings().set(QStringLiteral("pollUrl"), PROBE);
-        platform->settings().set(QStringLiteral("configFeedUrl"), CONFIG_URL);
-        net->setBody(PROBE, "ok");
-        net->setBody(CONFIG_URL, configXml());
+        net = answerLaunch(*platform, PROBE);
         net->setBody(LEADERBOARD_URL, "<t><leaderboard><player id=\"1\" name=\"A\" position_int=\"1\"/></leaderboard></t>");
         context = std::make_unique<AppContext>(*platform);
         controller = std::make_shared<FakeController>();
