@@ -55,7 +55,8 @@ public:
     static constexpr const char* NAME = "The Fenmark Championship";
     static constexpr const char* COURSE = "Fenmark Links";
 
-    explicit Championship(std::uint64_t seed);
+    // fieldSize: the number of players (the championship's own is FIELD).
+    explicit Championship(std::uint64_t seed, int fieldSize = FIELD);
 
     const QList<CourseHole>& course() const { return _course; }
     int coursePar() const;
@@ -99,6 +100,7 @@ private:
     std::array<QList<QTime>, 4> _practiceTimes;
     QList<int> _playoff;
     int _playoffWinner = 0;
+    int _fieldSize = FIELD;
 };
 
 }  // namespace feedserver

@@ -288,11 +288,11 @@ bool SampleWriter::writeStatistics(State state) {
     Figures field{0, 0, 0, 0, 0};
     for (const Golfer& g : _c.field()) {
         const Figures f = figures(g);
-        field.greens += f.greens / Championship::FIELD;
-        field.fairways += f.fairways / Championship::FIELD;
-        field.sand += f.sand / Championship::FIELD;
-        field.putts += f.putts / Championship::FIELD;
-        field.driving += f.driving / Championship::FIELD;
+        field.greens += f.greens / double(_c.field().size());
+        field.fairways += f.fairways / double(_c.field().size());
+        field.sand += f.sand / double(_c.field().size());
+        field.putts += f.putts / double(_c.field().size());
+        field.driving += f.driving / double(_c.field().size());
     }
     for (const Golfer& g : _c.field()) {
         pugi::xml_document doc;

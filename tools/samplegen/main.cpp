@@ -15,9 +15,17 @@ int main(int argc, char** argv) {
     parser.addOption({"out", "Folder to write (default: the source tree's sample/).", "DIR",
                       QStringLiteral(FENMARK_SOURCE_DIR "/sample")});
     parser.addOption({"seed", "Seed of the championship.", "N", "2011"});
+    parser.addOption({"players", "Players in the field (a larger field for load tests).", "N",
+                      QString::number(feedserver::Championship::FIELD)});
     parser.process(app);
 
-    const feedserver::Championship championship(parser.value("seed").toULongLong());
+    bool ok = false;
+    const int players = parser.value("players").toInt(&ok);
+    if (!ok || players < 3 || players > 5000) {
+        std::fprintf(stderr, "fenmark-samplegen: --players takes a number from 3 to 5000\n");
+        return 1;
+    }
+    const feedserver::Championship championship(parser.value("seed").toULongLong(), players);
     feedserver::SampleWriter writer(championship, parser.value("out"));
     if (!writer.writeAll()) {
         std::fprintf(stderr, "fenmark-samplegen: %s\n", qPrintable(writer.errorString()));
