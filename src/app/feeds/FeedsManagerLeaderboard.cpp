@@ -1,6 +1,7 @@
 // The leaderboard feed read as the whole field, as the followed players only, and (never
 // requested) for the wide table; the leaderboard order.
 #include "app/feeds/FeedsManager.h"
+#include "app/feeds/FeedLimits.h"
 #include "app/screen/ContentController.h"
 #include "app/shell/MainSwf.h"
 #include "platform/xml/XmlDocument.h"
@@ -132,6 +133,7 @@ Board playersOf(const rt::XmlDocument& doc) {
         for (const rt::XmlElement& p : board.children(rt::XmlName::any("player")))
             b.players.push_back(p.node());
     }
+    FeedLimits::capRows(b.players);
     return b;
 }
 
@@ -146,11 +148,11 @@ QString arrow(const QList<int>& previous, int id, qsizetype index) {
 std::shared_ptr<LeaderboardData> record(const PlayerAttributes& a, const QList<int>& previous, qsizetype index) {
     auto d = std::make_shared<LeaderboardData>();
     d->playerID = a.integer(Id);
-    d->playerName = a.text(Name);
+    d->playerName = FeedLimits::name(a.text(Name));
     if (*a[PositionInt])
         d->currentPosition = a.integer(PositionInt);
     d->currentRank = a.text(Position);
-    d->country = a.text(Country);
+    d->country = FeedLimits::name(a.text(Country));
     d->numberOfHolesPlayed = a.integer(LastPlayed);
     d->total = std::strcmp(a[Score], "Par") == 0 ? 0.0 : number(a[Score]);
     d->hole = a.text(Hole);
@@ -168,8 +170,8 @@ std::shared_ptr<LeaderboardData> record(const PlayerAttributes& a, const QList<i
 }
 
 QVariantList championshipInfo(const rt::XmlElement& root, const MainSwf& shell, const QString& updated) {
-    return {text(root.node(), "TournamentName"), shell.convertLeaderboardDate(updated),
-            text(root.node(), "CurrentRound"), shell.championship_status};
+    return {FeedLimits::title(text(root.node(), "TournamentName")), shell.convertLeaderboardDate(updated),
+            FeedLimits::name(text(root.node(), "CurrentRound")), shell.championship_status};
 }
 
 } // namespace

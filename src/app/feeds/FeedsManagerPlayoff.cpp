@@ -2,6 +2,7 @@
 // players with their scores hole by hole.
 #include "app/data/PlayoffData.h"
 #include "app/feeds/FeedsManager.h"
+#include "app/feeds/FeedLimits.h"
 #include "app/screen/ContentController.h"
 #include "app/shell/MainSwf.h"
 #include "platform/xml/XmlDocument.h"
@@ -51,7 +52,7 @@ double number(const QString& raw) {
 double numberOf(const rt::XmlElement& e, const char* name) { return number(e.attribute(name)); }
 QString textOf(const rt::XmlElement& e, const char* name) {
     const QString v = e.attribute(name);
-    return v.isNull() ? QString(QLatin1String("")) : v;
+    return v.isNull() ? QString(QLatin1String("")) : FeedLimits::title(v);
 }
 
 // A child the record cannot do without: its absence makes the document unreadable.
@@ -83,7 +84,7 @@ void FeedsManager::_readPlayOff(const rt::XmlDocument& doc) {
     PlayoffData record;
     record.setStatus(textOf(playoff, "status"));
     record.setWinner(textOf(playoff, "winner"));
-    record.setDescription(required(playoff, "description").text());
+    record.setDescription(FeedLimits::body(required(playoff, "description").text()));
     record.setHolesCount(numberOf(required(playoff, "holes"), "count"));
     record.setPlayersCount(numberOf(required(playoff, "players"), "count"));
 
@@ -92,6 +93,7 @@ void FeedsManager::_readPlayOff(const rt::XmlDocument& doc) {
     for (const rt::XmlElement& list : playoff.children(rt::XmlName::any("holes")))
         for (const rt::XmlElement& h : list.children(rt::XmlName::any("hole")))
             holes.push_back(h);
+    FeedLimits::capRows(holes);
     for (auto it = holes.crbegin(); it != holes.crend(); ++it) {
         auto hole = std::make_shared<PlayoffHoleData>();
         hole->setNo(numberOf(*it, "no"));
@@ -107,11 +109,13 @@ void FeedsManager::_readPlayOff(const rt::XmlDocument& doc) {
     for (const rt::XmlElement& list : playoff.children(rt::XmlName::any("players")))
         for (const rt::XmlElement& p : list.children(rt::XmlName::any("player")))
             players.push_back(p);
+    FeedLimits::capRows(players);
     for (auto it = players.crbegin(); it != players.crend(); ++it) {
         auto player = std::make_shared<PlayoffPlayerData>();
         player->setId(numberOf(*it, "id"));
         player->setName(textOf(*it, "name"));
-        const std::vector<rt::XmlElement> scores = it->children(rt::XmlName::any("score"));
+        std::vector<rt::XmlElement> scores = it->children(rt::XmlName::any("score"));
+        FeedLimits::capRows(scores);
         for (auto s = scores.crbegin(); s != scores.crend(); ++s) {
             auto score = std::make_shared<PlayoffScoreData>();
             score->setHole_no(numberOf(*s, "hole_no"));
