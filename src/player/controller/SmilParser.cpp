@@ -34,7 +34,7 @@ double seconds(QString text) {
         text.chop(1);
     bool ok = false;
     const double v = text.toDouble(&ok);
-    return ok && std::isfinite(v) && v > 0 ? v : std::nan("");
+    return ok && std::isfinite(v) && v > 0 ? v : 0;
 }
 
 } // namespace
@@ -72,13 +72,13 @@ int SmilParser::read(const rt::XmlDocument& doc, QString& why) {
         return ERROR_BAD_XML;
     }
 
-    auto set = std::make_shared<StreamSetDescription>();
+    auto set = std::make_shared<rt::StreamSet>();
     if (auto sw = findFirst(root, "switch"); sw && sw.hasAttribute("dur"))
         set->length = seconds(sw.attribute("dur"));
     std::vector<rt::XmlElement> videos;
     collect(root, "video", videos);
     for (const auto& v : videos) {
-        StreamSetDescription::Stream s;
+        rt::StreamSetItem s;
         s.name = v.attribute("src").trimmed();
         bool ok = false;
         const double bps = v.attribute("system-bitrate").toDouble(&ok);

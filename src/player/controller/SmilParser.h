@@ -1,6 +1,6 @@
 #pragma once
 #include "player/controller/StreamDescriptionParser.h"
-#include "player/controller/StreamSetDescription.h"
+#include "platform/media/StreamSet.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ namespace fenmark::player {
 //   <smil>
 //     <head><meta base="rtmp://media.example.net:1935/ondemand/"/></head>
 //     <body>
-//       <switch dur="10s">                           dur (seconds, "s" optional) is the set's length
+//       <switch dur="10s">                           dur (seconds, "s" optional): the set's length
 //         <video src="mbr/clip_300" system-bitrate="300000" width="320" height="180"/>
 //         ...                                        one video per rendition; bit rate in bit/s
 //       </switch>
@@ -27,7 +27,7 @@ public:
     const QString& hostName() const { return hostName_; }
     const QString& protocol() const { return protocol_; }
     // Renditions lowest bit rate first; null before a successful parse.
-    std::shared_ptr<const StreamSetDescription> dsi() const { return dsi_; }
+    std::shared_ptr<const rt::StreamSet> dsi() const { return dsi_; }
 
 protected:
     int read(const rt::XmlDocument& doc, QString& why) override;
@@ -36,7 +36,7 @@ protected:
 
 private:
     QString hostName_, protocol_;
-    std::shared_ptr<const StreamSetDescription> dsi_;
+    std::shared_ptr<const rt::StreamSet> dsi_;
 };
 
 } // namespace fenmark::player

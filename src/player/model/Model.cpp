@@ -3,6 +3,7 @@
 #include "platform/display/Stage.h"
 #include "platform/log/DebugLog.h"
 #include "platform/store/MemoryStore.h"
+#include "player/advertising/CuePointManager.h"
 #include "player/model/SourceRecognizer.h"
 #include "toolkit/cookie/Cookie.h"
 
@@ -183,7 +184,7 @@ void Model::switchAcknowledged(const QVariantMap& data) { resend(SWITCH_ACKNOWLE
 void Model::switchComplete(const QVariantMap& data) { resend(SWITCH_COMPLETE, data); }
 
 void Model::netStreamCreated(const std::shared_ptr<rt::Object>& stream, const QString& name, double start,
-                             double length, const std::shared_ptr<const StreamSetDescription>& item) {
+                             double length, const std::shared_ptr<const rt::StreamSet>& item) {
     ModelEvent e(EVENT_STREAM_CREATED);
     e.object = stream;
     e.item = item;
@@ -305,7 +306,7 @@ void Model::parseSource() {
     }
 }
 
-void Model::setCuePointManager(const std::shared_ptr<rt::Object>& mgr) {
+void Model::setCuePointManager(const std::shared_ptr<CuePointManager>& mgr) {
     _cuePointMgr = mgr;
     sendEvent(EVENT_SET_CUEPOINT_MGR);
 }

@@ -12,6 +12,7 @@
 
 namespace rt {
 class Stage;
+struct StreamSet;
 }
 
 namespace fenmark {
@@ -20,7 +21,7 @@ class Cookie;
 
 namespace fenmark::player {
 
-class StreamSetDescription;
+class CuePointManager;
 
 // The multi-bitrate player's state and event hub. Views, controls and the stream controller never
 // call each other: they call the model, and the model sends a named event.
@@ -129,7 +130,7 @@ public:
     void switchComplete(const QVariantMap& data);
     void netStreamCreated(const std::shared_ptr<rt::Object>& stream, const QString& name = {},
                           double start = std::nan(""), double length = std::nan(""),
-                          const std::shared_ptr<const StreamSetDescription>& item = nullptr);
+                          const std::shared_ptr<const rt::StreamSet>& item = nullptr);
     void connectionCreated(const std::shared_ptr<rt::Object>& connection, const QString& address,
                            const QVariantList& args = {});
     void UIready();
@@ -167,8 +168,8 @@ public:
     void setStage(const std::shared_ptr<rt::Stage>& stage) { _stage = stage; }
     bool displayIsFullScreen() const;
     const QString& title() const { return _title; }
-    const std::shared_ptr<rt::Object>& cuePointManager() const { return _cuePointMgr; }
-    void setCuePointManager(const std::shared_ptr<rt::Object>& mgr);
+    const std::shared_ptr<CuePointManager>& cuePointManager() const { return _cuePointMgr; }
+    void setCuePointManager(const std::shared_ptr<CuePointManager>& mgr);
     bool isOverlay() const { return _isOverlay; }
     void setIsOverlay(bool v);
     bool isMultiBitrate() const { return _isMultiBitrate; }
@@ -303,7 +304,7 @@ private:
     double _bufferLength = std::nan("");
     double _availableVideoWidth = std::nan("");
     double _availableVideoHeight = std::nan("");
-    std::shared_ptr<rt::Object> _cuePointMgr;
+    std::shared_ptr<CuePointManager> _cuePointMgr;
     bool _closedCaptionsVisible = false;
     QString _closedCaption;
     QString _title;

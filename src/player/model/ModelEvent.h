@@ -9,9 +9,11 @@
 #include <cmath>
 #include <memory>
 
-namespace fenmark::player {
+namespace rt {
+struct StreamSet;
+}
 
-class StreamSetDescription;
+namespace fenmark::player {
 
 // A model event that carries data: the connection or stream made (connection- and stream-created
 // events) and the stream's notifications re-sent by the model (cue points, switches).
@@ -24,7 +26,7 @@ public:
     std::shared_ptr<rt::Object> object;
     QString address;
     QVariantList args;
-    std::shared_ptr<const StreamSetDescription> item;
+    std::shared_ptr<const rt::StreamSet> item;
     QString name;
     double start = std::nan("");
     double length = std::nan("");

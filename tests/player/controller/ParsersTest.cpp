@@ -110,7 +110,7 @@ TEST_F(Parsers, SmilGivesTheSetLowestBitRateFirst) {
     EXPECT_EQ(p.protocol(), "rtmp");
     auto dsi = p.dsi();
     ASSERT_TRUE(dsi);
-    ASSERT_EQ(dsi->streamCount(), 3);
+    ASSERT_EQ(dsi->count(), 3);
     EXPECT_EQ(dsi->streams[0].name, "mbr/clip_300");
     EXPECT_EQ(dsi->streams[2].name, "mbr/clip_800");
     EXPECT_DOUBLE_EQ(dsi->bitrateAt(1), 500);
@@ -121,7 +121,7 @@ TEST_F(Parsers, SmilGivesTheSetLowestBitRateFirst) {
     ASSERT_EQ(parse(p, "mbr-live.smil"), 0);
     EXPECT_EQ(p.hostName(), "media.example.net/live");
     EXPECT_EQ(p.protocol(), "rtmpt");
-    EXPECT_TRUE(std::isnan(p.dsi()->length));
+    EXPECT_EQ(p.dsi()->length, 0); // not stated
 }
 
 TEST_F(Parsers, MediaRssReadsTheMediaNamespaceWhateverItsPrefix) {
