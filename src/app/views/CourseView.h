@@ -33,7 +33,7 @@ protected:
 public:
     // The build setting that holds the address of the organiser's web site.
     static inline const QString WEBSITE_SETTING = QStringLiteral("dravellWebsiteUrl");
-    static inline const QString WEBSITE_DEFAULT = QStringLiteral("http://www.example.org/dravell/");
+    static inline const QString WEBSITE_DEFAULT = QStringLiteral("https://www.thedravell.com/");
     // Each bar spans this many pixels at a share of one (the bar adds its minimum on top).
     static constexpr double BAR_SPAN = 220;
 
