@@ -2,6 +2,7 @@
 // 2 eagles, 3 birdies, 4 pars, 5 bogeys, 6 double bogeys, 7 scoring average, 8 rank], in
 // document order.
 #include "app/feeds/FeedsManager.h"
+#include "app/feeds/FeedLimits.h"
 #include "app/feeds/FeedNumber.h"
 #include "app/feeds/FeedText.h"
 #include "app/screen/ContentController.h"
@@ -32,6 +33,7 @@ void FeedsManager::_readHoles(const rt::XmlDocument& doc) {
         for (const rt::XmlElement& course : root.children(rt::XmlName::any("course")))
             for (const rt::XmlElement& hole : course.children(rt::XmlName::any("hole")))
                 holes.push_back(hole);
+    FeedLimits::capRows(holes);
 
     FeedRows rows;
     rows.reserve(qsizetype(holes.size()));

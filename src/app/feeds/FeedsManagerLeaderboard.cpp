@@ -1,6 +1,7 @@
 // The leaderboard feed read as the whole field, as the followed players only, and (never
 // requested) for the wide table; the leaderboard order.
 #include "app/feeds/FeedsManager.h"
+#include "app/feeds/FeedLimits.h"
 #include "app/feeds/FeedNumber.h"
 #include "app/screen/ContentController.h"
 #include "app/shell/MainSwf.h"
@@ -97,6 +98,7 @@ Board playersOf(const rt::XmlDocument& doc) {
         for (const rt::XmlElement& p : board.children(rt::XmlName::any("player")))
             b.players.push_back(p.node());
     }
+    FeedLimits::capRows(b.players);
     return b;
 }
 
@@ -123,11 +125,11 @@ private:
 std::shared_ptr<LeaderboardData> record(const PlayerAttributes& a, const PreviousPlaces& previous, qsizetype index) {
     auto d = std::make_shared<LeaderboardData>();
     d->playerID = a.integer(Id);
-    d->playerName = a.text(Name);
+    d->playerName = FeedLimits::name(a.text(Name));
     if (*a[PositionInt])
         d->currentPosition = a.integer(PositionInt);
     d->currentRank = a.text(Position);
-    d->country = a.text(Country);
+    d->country = FeedLimits::name(a.text(Country));
     d->numberOfHolesPlayed = a.integer(LastPlayed);
     d->total = std::strcmp(a[Score], "Par") == 0 ? 0.0 : number(a[Score]);
     d->hole = a.text(Hole);
@@ -145,8 +147,8 @@ std::shared_ptr<LeaderboardData> record(const PlayerAttributes& a, const Previou
 }
 
 QVariantList championshipInfo(const rt::XmlElement& root, const MainSwf& shell, const QString& updated) {
-    return {text(root.node(), "TournamentName"), shell.convertLeaderboardDate(updated),
-            text(root.node(), "CurrentRound"), shell.championship_status};
+    return {FeedLimits::title(text(root.node(), "TournamentName")), shell.convertLeaderboardDate(updated),
+            FeedLimits::name(text(root.node(), "CurrentRound")), shell.championship_status};
 }
 
 } // namespace

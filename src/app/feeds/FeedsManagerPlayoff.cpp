@@ -2,6 +2,7 @@
 // players with their scores hole by hole.
 #include "app/data/PlayoffData.h"
 #include "app/feeds/FeedsManager.h"
+#include "app/feeds/FeedLimits.h"
 #include "app/feeds/FeedNumber.h"
 #include "app/screen/ContentController.h"
 #include "app/shell/MainSwf.h"
@@ -20,7 +21,7 @@ using feednumber::numberOf;
 
 QString textOf(const rt::XmlElement& e, const char* name) {
     const QString v = e.attribute(name);
-    return v.isNull() ? QString(QLatin1String("")) : v;
+    return v.isNull() ? QString(QLatin1String("")) : FeedLimits::title(v);
 }
 
 // A child the record cannot do without: its absence makes the document unreadable.
@@ -52,7 +53,7 @@ void FeedsManager::_readPlayOff(const rt::XmlDocument& doc) {
     PlayoffData record;
     record.setStatus(textOf(playoff, "status"));
     record.setWinner(textOf(playoff, "winner"));
-    record.setDescription(required(playoff, "description").text());
+    record.setDescription(FeedLimits::body(required(playoff, "description").text()));
     record.setHolesCount(numberOf(required(playoff, "holes"), "count"));
     record.setPlayersCount(numberOf(required(playoff, "players"), "count"));
 
@@ -61,6 +62,7 @@ void FeedsManager::_readPlayOff(const rt::XmlDocument& doc) {
     for (const rt::XmlElement& list : playoff.children(rt::XmlName::any("holes")))
         for (const rt::XmlElement& h : list.children(rt::XmlName::any("hole")))
             holes.push_back(h);
+    FeedLimits::capRows(holes);
     for (auto it = holes.crbegin(); it != holes.crend(); ++it) {
         auto hole = std::make_shared<PlayoffHoleData>();
         hole->setNo(numberOf(*it, "no"));
@@ -76,11 +78,13 @@ void FeedsManager::_readPlayOff(const rt::XmlDocument& doc) {
     for (const rt::XmlElement& list : playoff.children(rt::XmlName::any("players")))
         for (const rt::XmlElement& p : list.children(rt::XmlName::any("player")))
             players.push_back(p);
+    FeedLimits::capRows(players);
     for (auto it = players.crbegin(); it != players.crend(); ++it) {
         auto player = std::make_shared<PlayoffPlayerData>();
         player->setId(numberOf(*it, "id"));
         player->setName(textOf(*it, "name"));
-        const std::vector<rt::XmlElement> scores = it->children(rt::XmlName::any("score"));
+        std::vector<rt::XmlElement> scores = it->children(rt::XmlName::any("score"));
+        FeedLimits::capRows(scores);
         for (auto s = scores.crbegin(); s != scores.crend(); ++s) {
             auto score = std::make_shared<PlayoffScoreData>();
             score->setHole_no(numberOf(*s, "hole_no"));

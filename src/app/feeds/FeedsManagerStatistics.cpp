@@ -1,6 +1,7 @@
 // The statistics feed of one player, read three ways: the profile (bio), the statistics rows and
 // the scorecard (course pars and the rounds' scores).
 #include "app/feeds/FeedsManager.h"
+#include "app/feeds/FeedLimits.h"
 #include "app/feeds/FeedNumber.h"
 #include "app/screen/ContentController.h"
 #include "platform/xml/XmlDocument.h"
@@ -18,7 +19,7 @@ using feednumber::numberOf;
 
 QString textOf(const rt::XmlElement& e, const char* name) {
     const QString v = e ? e.attribute(name) : QString();
-    return v.isNull() ? QString(QLatin1String("")) : v;
+    return v.isNull() ? QString(QLatin1String("")) : FeedLimits::name(v);
 }
 
 // The children of every `outer` child of the root, in document order, all in any namespace.
@@ -29,6 +30,7 @@ std::vector<rt::XmlElement> nested(const rt::XmlElement& root, const char* outer
     for (const rt::XmlElement& o : root.children(rt::XmlName::any(outer)))
         for (const rt::XmlElement& i : o.children(rt::XmlName::any(inner)))
             out.push_back(i);
+    FeedLimits::capRows(out);
     return out;
 }
 
@@ -40,7 +42,8 @@ void FeedsManager::_readPlayers(const rt::XmlDocument& doc) {
     const rt::XmlElement majors = bio ? bio.child(rt::XmlName::none("majors")) : rt::XmlElement();
     const QString biography = majors ? majors.text() : QString();
     const fenmark::FeedRow row{integer(textOf(root, "id")), textOf(bio, "name"), textOf(bio, "pic_url"),
-                               textOf(bio, "country"), biography.isNull() ? QString(QLatin1String("")) : biography};
+                               textOf(bio, "country"),
+                               biography.isNull() ? QString(QLatin1String("")) : FeedLimits::body(biography)};
     controller()->updateSubScreenContent(FeedRows{row}, QStringLiteral("playerProfile"));
 }
 
@@ -67,7 +70,8 @@ void FeedsManager::_readScoreCard(const rt::XmlDocument& doc) {
     const std::vector<rt::XmlElement> roundList = nested(root, "scores", "round");
     for (auto r = roundList.crbegin(); r != roundList.crend(); ++r) {
         QVariantList scores;
-        const std::vector<rt::XmlElement> scoreList = r->children(rt::XmlName::none("score"));
+        std::vector<rt::XmlElement> scoreList = r->children(rt::XmlName::none("score"));
+        FeedLimits::capRows(scoreList);
         for (auto s = scoreList.crbegin(); s != scoreList.crend(); ++s)
             scores.append(QVariant(QVariantList{textOf(*s, "hole"), textOf(*s, "strokes"), textOf(*s, "topar")}));
         rounds.append(QVariant(QVariantList{textOf(*r, "no"), textOf(*r, "status"), textOf(*r, "strokes"),

@@ -19,6 +19,7 @@
 #include "toolkit/utils/StringUtils.h"
 
 #include <cmath>
+#include <utility>
 
 namespace fenmark {
 
@@ -150,11 +151,16 @@ void MainSwf::_handle_status(rt::Event&) {
         return;
     if (connection) {
         firstConnectionCheck = false;
+        // The alert's retry is what happens now.
+        _alertManager->closePopupOf(std::exchange(_launchAlert, 0));
         _initFeedsManager();
     } else {
         _alertManager->setDocClass(sharedShell());
+        const bool wasOpen = _alertManager->alertAdded;
         _alertManager->openAlert(QStringLiteral("Connection Error"), QStringLiteral("Please try again."),
                                  QStringLiteral("OK"), [this] { _initFeedsManager(); });
+        if (!wasOpen)
+            _launchAlert = _alertManager->alertNumber();
     }
 }
 

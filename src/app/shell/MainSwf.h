@@ -101,6 +101,7 @@ public:
     bool connection = false;
     bool firstLoad = true;
     bool firstConnectionCheck = true;
+    quint64 _launchAlert = 0; // the alert the first unreachable report opened, while it may be open
     bool radioPlaying = false;
     int championship_day = 1;
     int cutID = 0;

@@ -21,7 +21,6 @@
 #include <memory>
 
 // Readable failure messages for Qt texts (internal linkage, so no clash with other test files).
-[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace fenmark {
 

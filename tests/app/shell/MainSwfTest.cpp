@@ -2,6 +2,7 @@
 #include "app/alert/AlertManager.h"
 #include "app/feeds/FeedsManager.h"
 #include "app/shell/MainSwf.h"
+#include "app/feeds/FeedsTestSupport.h"
 #include "platform/Platform.h"
 #include "platform/device/RecordingBrowser.h"
 #include "platform/display/Bitmap.h"
@@ -183,6 +184,37 @@ TEST_F(ShellTest, UnreachableAtLaunchShowsTheAlertThenReachabilityStartsTheConfi
     EXPECT_EQ(net->requestCount(CONFIG), 1) << "the first positive report starts the configuration load";
     wait(12000);
     EXPECT_EQ(net->requestCount(CONFIG), 1) << "later reports only update the connection flag";
+}
+
+TEST_F(ShellTest, AConfigurationThatLoadsLaterClosesItsAlertAndTheIndicatorEnds) {
+    build();
+    net->setBody(CONFIG, "", 503);
+    wait(5000);
+    auto alert = AlertManager::getInstance();
+    auto loader = SpinningLoader::getInstance();
+    ASSERT_TRUE(alert->alertAdded) << "the failed configuration with no feed table shows the alert";
+    ASSERT_TRUE(loader->shown());
+
+    // The reload cycle finds the configuration again, with no tap on the alert.
+    net->setBody(CONFIG, testing_support::configXml());
+    wait(MainSwf::MIN_CONFIG_REFRESH_MS + 1000);
+    EXPECT_FALSE(FeedsManager::getInstance()->feedTable().isEmpty());
+    EXPECT_FALSE(alert->alertAdded);
+    EXPECT_EQ(shell().getChildByName("alertScreen"), nullptr) << "no alert over the loaded page";
+    EXPECT_FALSE(loader->shown()) << "the first page ended the busy indicator";
+}
+
+TEST_F(ShellTest, ReachabilityThatComesBackClosesTheLaunchAlert) {
+    build(480, 800, false);
+    wait(4500);
+    auto alert = AlertManager::getInstance();
+    ASSERT_TRUE(alert->alertAdded);
+    net->setBody(PROBE, "ok", 200);
+    net->setBody(CONFIG, testing_support::configXml());
+    wait(7000);
+    ASSERT_FALSE(FeedsManager::getInstance()->feedTable().isEmpty());
+    EXPECT_FALSE(alert->alertAdded) << "the retry the alert offered has happened";
+    EXPECT_EQ(shell().getChildByName("alertScreen"), nullptr);
 }
 
 TEST_F(ShellTest, SharedOperations) {
