@@ -534,6 +534,7 @@ bool LeaderboardView::_tapAllowed(const rt::DisplayObject& target) const {
 
 void LeaderboardView::_storeTapStart(const std::shared_ptr<Scroller>& scroller, const rt::MouseEvent& press) {
     _pressAt = QPointF(press.stageX, press.stageY);
+    _pressedRow = press.currentTarget();
     if (scroller && scroller->content())
         scroller->setOldY(scroller->content()->y());
 }
@@ -541,7 +542,7 @@ void LeaderboardView::_storeTapStart(const std::shared_ptr<Scroller>& scroller, 
 // The vertical scroller only sees the list move up and down: a swipe across a row, or across a
 // list too short to scroll, leaves it where it was, so the finger's own way counts too.
 bool LeaderboardView::_isTap(const std::shared_ptr<Scroller>& scroller, const rt::MouseEvent& release) const {
-    if (!_pressAt)
+    if (!_pressAt || release.currentTarget() != _pressedRow)
         return false;
     const double dx = release.stageX - _pressAt->x(), dy = release.stageY - _pressAt->y();
     if (!(std::fabs(dx) < Scroller::TAP_SLOP && std::fabs(dy) < Scroller::TAP_SLOP))

@@ -130,6 +130,7 @@ private:
     bool _pageReloading = false;  // the page's rows were taken away for a reload not yet drawn
     double _pageHeaderHeight = 0; // of the page shown, for the panel under it
     std::optional<QPointF> _pressAt; // where the finger went down on a row, for the tap test
+    const void* _pressedRow = nullptr; // and on which; compared, never followed
 
     // ---- Tee Times page and follow picker (LeaderboardViewTeeTimes.cpp, LeaderboardViewFollowPicker.cpp) ----
 public:
