@@ -1,6 +1,7 @@
 #include "toolkit/utils/StringUtil.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <vector>
 
@@ -447,6 +448,18 @@ QStringList StringUtil::block(const QString& text, int size, const QString& deli
         }
     }
     return out;
+}
+
+QString StringUtil::leftCharacters(const QString& text, qsizetype length) {
+    if (length <= 0)
+        return text.isNull() ? QString() : QString(QLatin1String(""));
+    if (length >= text.size())
+        return text;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(length);
+    if (!graphemes.isAtBoundary() && graphemes.toNextBoundary() < 0)
+        return text;
+    return text.left(graphemes.position());
 }
 
 } // namespace fenmark
