@@ -4,6 +4,7 @@
 #include "app/feeds/FeedText.h"
 #include "app/screen/ContentController.h"
 #include "platform/xml/XmlDocument.h"
+#include "toolkit/utils/StringUtil.h"
 
 namespace fenmark {
 
@@ -13,7 +14,8 @@ using feedtext::orEmpty;
 using feedtext::urlUnescape;
 
 const QString VIDEOS = QStringLiteral("videos");
-constexpr int DATE_LENGTH = 11; // "Thu, 14 Jul" of an RFC 822 date
+// "Thu, 14 Jul" of an RFC 822 date; a character the cut falls in is kept whole.
+constexpr int DATE_LENGTH = 11;
 
 
 
@@ -53,10 +55,11 @@ void FeedsManager::_readVideos(const rt::XmlDocument& doc) {
             if (local == u"title")
                 title = urlUnescape(child.text());
             else if (local == u"thumbnail")
-                thumb = urlUnescape(orEmpty(child.attribute("url")));
+                thumb = _absoluteUrl(urlUnescape(orEmpty(child.attribute("url"))));
         }
 
-        const QString date = orEmpty(item.childText(rt::XmlName::none("pubDate"))).left(DATE_LENGTH);
+        const QString date =
+            StringUtil::leftCharacters(orEmpty(item.childText(rt::XmlName::none("pubDate"))), DATE_LENGTH);
         const QString description = orEmpty(item.childText(rt::XmlName::none("description")));
 
         QString stream = QLatin1String("");
@@ -66,6 +69,7 @@ void FeedsManager::_readVideos(const rt::XmlDocument& doc) {
                 break;
             }
         stream.replace(QLatin1String("&amp;"), QLatin1String("&"), Qt::CaseInsensitive);
+        stream = _absoluteUrl(stream);
 
         rows.append(fenmark::FeedRow{0, stream, date, title, description, thumb});
     }

@@ -10,7 +10,6 @@
 #include "platform/Platform.h"
 #include "platform/events/Event.h"
 #include "platform/log/DebugLog.h"
-#include "platform/net/UrlPolicy.h"
 #include "platform/text/HtmlText.h"
 #include "platform/text/TextField.h"
 #include "toolkit/components/image/ImageContainer.h"
@@ -19,7 +18,6 @@
 #include "toolkit/control/AppContext.h"
 #include "toolkit/utils/date/DateTimeFormat.h"
 
-#include <QUrl>
 #include <algorithm>
 #include <stdexcept>
 
@@ -71,11 +69,6 @@ void dropListeners(rt::DisplayObject& o, const rt::Object* owner) {
             dropListeners(*child, owner);
 }
 
-void log(const QString& line) {
-    if (auto* p = rt::Platform::currentOrNull())
-        p->log().write(QStringLiteral("[VideoView] ") + line);
-}
-
 } // namespace
 
 VideoView::VideoView(SingletonKey) {}
@@ -87,16 +80,6 @@ VideoView::~VideoView() {
 
 std::shared_ptr<VideoView> VideoView::getInstance() {
     return AppContext::current().single<VideoView>([] { return std::make_shared<VideoView>(SingletonKey{}); });
-}
-
-bool VideoView::isStreamUrl(const QString& url) {
-    if (url.isEmpty() || url.size() > rt::UrlPolicy::MAX_URL_LENGTH)
-        return false;
-    const QUrl u(url, QUrl::StrictMode);
-    if (!u.isValid() || u.host().isEmpty())
-        return false;
-    static const QStringList schemes = {"http", "https", "rtmp", "rtmpt", "rtmpe", "rtmps", "rtmpte"};
-    return schemes.contains(u.scheme().toLower());
 }
 
 void VideoView::changeContentLive(const QString& label) {
@@ -192,10 +175,7 @@ void VideoView::addVideos(const FeedRows& given) {
             play->setPosition(bg->x() + bg->width() - play->width() - 2 * _leftMargin,
                               (ROW_HEIGHT - play->height()) / 2);
 
-            // Pictures come only from web addresses; anything else leaves the row without one.
-            const QString thumb = row.value(5).toString();
-            if (rt::UrlPolicy::isWebUrl(QUrl(thumb)))
-                seg->setMediaThumb(thumb);
+            seg->setMediaThumb(row.value(5).toString());
             seg->setVideoID(row.value(0).toInt());
             seg->setVideoStreamUrl(row.value(1).toString());
 
@@ -374,11 +354,6 @@ void VideoView::mouseHandler(rt::MouseEvent& event) {
             return;
         if (_scroller_mc && !_scroller_mc->checkClick())
             return; // the list was dragged
-        const QString url = target->prop(QStringLiteral("videoStreamUrl")).toString();
-        if (!isStreamUrl(url)) {
-            log(QStringLiteral("not a stream address: ") + url.left(200));
-            return;
-        }
         controller->addVideo(item, QStringLiteral("kamp"));
         return;
     }
@@ -387,11 +362,6 @@ void VideoView::mouseHandler(rt::MouseEvent& event) {
     if (type == u"vod") {
         changeContentLive(QStringLiteral("Videos"));
     } else if (type == u"livevideo") {
-        const QString url = target->prop(QStringLiteral("videoStreamUrl")).toString();
-        if (!isStreamUrl(url)) {
-            log(QStringLiteral("not a stream address: ") + url.left(200));
-            return;
-        }
         controller->addVideo(item, QStringLiteral("ams"));
     } else if (type == u"liveAudio") {
         controller->playRadio(true);

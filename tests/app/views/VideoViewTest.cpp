@@ -43,8 +43,9 @@ protected:
     std::shared_ptr<MainSwf> shell;
     std::shared_ptr<VideoView> view;
 
-    void SetUp() override {
-        platform = std::make_unique<rt::Platform>(rt::Scheduler::Virtual, 480, 800);
+    void SetUp() override { setUpAt(480, 800); }
+    void setUpAt(int width, int height) {
+        platform = std::make_unique<rt::Platform>(rt::Scheduler::Virtual, width, height);
         net = answerLaunch(*platform, PROBE);
         platform->scheduler().setWallTime(uk(2011, 7, 14, 12));
         context = std::make_unique<AppContext>(*platform);
