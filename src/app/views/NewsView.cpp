@@ -30,6 +30,16 @@ constexpr double ARTICLE_PICTURE_H = 190 * 1.2;
 
 QString field(const FeedRow& row, int i) { return row.value(i).toString(); }
 
+// The weather icon's frame label: the forecast lower-cased with its blanks taken out, and its
+// punctuation too, so that "Light rain shower (night)" finds "lightrainshowernight".
+QString iconLabel(const QString& forecast) {
+    QString label;
+    for (const QChar c : StringUtil::remove(forecast.toLower(), QStringLiteral(" ")))
+        if (c.isLetterOrNumber())
+            label += c;
+    return label;
+}
+
 void detach(const rt::DisplayObjectPtr& o) {
     if (o)
         if (auto p = o->parent())
@@ -321,8 +331,8 @@ void NewsView::addWeather(const FeedRows& rows) {
     screen->setWeatherTimeStamp(updated);
     screen->setIcon(field(row, 4));
 
-    // A forecast without a frame of its own keeps the first frame.
-    icon->gotoAndStop(StringUtil::remove(forecast.toLower(), QStringLiteral(" ")));
+    // A forecast without a frame of its own keeps the first frame, the neutral icon.
+    icon->gotoAndStop(iconLabel(forecast));
     details->setY(bg->y() + (bg->height() - details->height()) / 2);
     _hideLoader();
 }

@@ -32,6 +32,7 @@ constexpr double ROW_HEIGHT = 115;
 constexpr double GROUP_GAP = 40; // eight margins
 constexpr double FIRST_ROW_Y = 20;
 constexpr double MAX_CLOCK_SCALE = 1.5;
+constexpr double CLOCK_GAP = 12; // between the countdown and the page art around it
 
 // The texts of a live panel by broadcast status: `name` heads the off-air texts.
 QString liveText(const QString& name, const QString& onAirHeading, const QString& onAirLine, const QString& status,
@@ -203,7 +204,8 @@ void VideoView::addVideos(const FeedRows& given) {
 
 // ---- Live Video and Live Audio ----
 
-void VideoView::_addCountdown(bool showBars, const QString& label, double yOffset) {
+void VideoView::_addCountdown(bool showBars, const QString& label, double yOffset, double slotTop,
+                              double slotBottom) {
     MainSwf* shell = docClass();
     if (!shell || !_contentHolder)
         return;
@@ -219,13 +221,19 @@ void VideoView::_addCountdown(bool showBars, const QString& label, double yOffse
     newClock->setDocClass(shell->sharedShell());
     newClockAdded = true;
     const double W = shell->_screenWidth, H = shell->_screenHeight, T = shell->menuHeightTop;
-    // Enlarged for legibility, but never past the screen's edges.
-    const double natural = newClock->width();
-    const double scale = natural > 0 ? std::min(MAX_CLOCK_SCALE, (W - 2 * _leftMargin) / natural) : 1.0;
+    // Enlarged for legibility, but never past the screen's edges, nor taller than the room the
+    // page's art leaves it.
+    const double natural = newClock->width(), naturalHeight = newClock->height();
+    double scale = natural > 0 ? std::min(MAX_CLOCK_SCALE, (W - 2 * _leftMargin) / natural) : 1.0;
+    if (naturalHeight > 0 && slotBottom > slotTop)
+        scale = std::min(scale, (slotBottom - slotTop) / naturalHeight);
     newClock->setScaleX(scale);
     newClock->setScaleY(scale);
     newClock->setX((W - newClock->width()) / 2);
-    newClock->setY((H - T - newClock->height()) / 2 + yOffset);
+    // Centred below the menu as the page has it, but kept within that room: on a short screen the
+    // centre would put it over the page's art.
+    const double y = (H - T - newClock->height()) / 2 + yOffset;
+    newClock->setY(std::clamp(y, slotTop, std::max(slotTop, slotBottom - newClock->height())));
     newClock->startTimer();
 }
 
@@ -273,7 +281,12 @@ void VideoView::addLiveVideo() {
             page->updatePlayButtonVisible(p.clip, onAir);
         }
     } else {
-        _addCountdown(false, QStringLiteral("Live Video"), 140);
+        // The room under the art shown before the start, down to the foot of the screen.
+        double artBottom = page->y();
+        if (auto art = page->getChildByName(QStringLiteral("pre_tournament")))
+            artBottom = page->y() + art->getBounds(page.get()).bottom();
+        _addCountdown(false, QStringLiteral("Live Video"), 140, artBottom + CLOCK_GAP,
+                      shell->_screenHeight - _leftMargin);
     }
     _hideLoader();
 }
@@ -320,7 +333,13 @@ void VideoView::addLiveAudio() {
             image->removeChild(area.get());
         if (panel)
             image->removeChild(panel.get());
-        _addCountdown(true, QStringLiteral("Live Audio"), 0);
+        // The room the radio's panel leaves: between the banner and the Videos button.
+        const double top = page->y() + image->y();
+        auto header = image->getChildByName(QStringLiteral("header"));
+        auto vod = image->getChildByName(QStringLiteral("videoClipBtn"));
+        const double slotTop = header ? top + header->getBounds(image.get()).bottom() + CLOCK_GAP : top;
+        const double slotBottom = vod ? top + vod->y() - CLOCK_GAP : shell->_screenHeight - _leftMargin;
+        _addCountdown(true, QStringLiteral("Live Audio"), 0, slotTop, slotBottom);
     }
 
     if (auto vod = image->getChildByName(QStringLiteral("videoClipBtn"))) {

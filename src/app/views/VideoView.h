@@ -64,7 +64,9 @@ protected:
 
 private:
     std::shared_ptr<rt::Sprite> _newHolder(MainSwf& shell);
-    void _addCountdown(bool showBars, const QString& label, double yOffset);
+    // The countdown panel, placed within [slotTop, slotBottom] of the holder: the room the page's
+    // art leaves it.
+    void _addCountdown(bool showBars, const QString& label, double yOffset, double slotTop, double slotBottom);
     void _hideLoader();
     static QString _startDateText(const MainSwf& shell);
 

@@ -328,6 +328,72 @@ TEST_F(NewsViewTest, WeatherShowsTheFirstRowOnly) {
     EXPECT_TRUE(screen->detailsText()->text().startsWith(QStringLiteral("Volcanic Ash")));
 }
 
+namespace {
+
+// How many pixels of the icon's frame are the gold of the sun.
+int sunPixels(const rt::MovieClip& icon) {
+    rt::BitmapData pixels(240, 180, true, 0);
+    pixels.draw(icon);
+    int n = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            if ((pixels.getPixel32(x, y) & 0xFFFFFF) == 0xC9A227)
+                ++n;
+    return n;
+}
+
+} // namespace
+
+TEST_F(NewsViewTest, WeatherIconsKnowTheUsualForecastsByDayAndNightAndNoneIsNeutral) {
+    struct Case {
+        const char* forecast;
+        const char* label;
+        bool sun;
+    } cases[] = {
+        {"Clear", "clear", true},
+        {"Clear night", "clearnight", false},
+        {"Sunny", "sunny", true},
+        {"Sunny Intervals", "sunnyintervals", true},
+        {"Partly cloudy (night)", "partlycloudynight", false},
+        {"Light Cloud", "lightcloud", false},
+        {"Thick Cloud", "thickcloud", false},
+        {"Drizzle", "drizzle", false},
+        {"Light Rain", "lightrain", false},
+        {"Heavy Rain", "heavyrain", false},
+        {"Light Rain Showers", "lightrainshowers", true},
+        {"Heavy rain shower (day)", "heavyrainshowerday", true},
+        {"Heavy Rain Showers Night", "heavyrainshowersnight", false},
+        {"Sleet", "sleet", false},
+        {"Snow", "snow", false},
+        {"Snow Showers", "snowshowers", true},
+        {"Hail", "hail", false},
+        {"Thunder", "thunder", false},
+        {"Thundery Showers", "thunderyshowers", false},
+        {"Fog", "fog", false},
+        {"Mist", "mist", false},
+        {"Strong Winds", "strongwinds", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.forecast);
+        view->removeContent();
+        view->addWeather({{QDateTime(), "5", "1", c.forecast, "", "calm"}});
+        auto screen = std::dynamic_pointer_cast<WeatherScreen>(view->currentArticle());
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->imageHolder()->currentFrameLabel(), QString::fromLatin1(c.label));
+        EXPECT_GT(screen->imageHolder()->currentFrame(), 1);
+        EXPECT_EQ(sunPixels(*screen->imageHolder()) > 0, c.sun) << "the sun by day only";
+    }
+    // An unknown forecast, or none, gets the neutral icon: no sun.
+    for (const char* unknown : {"volcanic ash", ""}) {
+        view->removeContent();
+        view->addWeather({{QDateTime(), "5", "1", unknown, "", "calm"}});
+        auto screen = std::dynamic_pointer_cast<WeatherScreen>(view->currentArticle());
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->imageHolder()->currentFrame(), 1);
+        EXPECT_EQ(sunPixels(*screen->imageHolder()), 0) << "an unknown sky is not a sunny one";
+    }
+}
+
 TEST_F(NewsViewTest, CountdownBeforeTheStartSitsAboveTheListAndRebuildsAtZero) {
     shell->tournamentStartDate = platform->scheduler().wallNow().addSecs(5);
     shell->audioEndDate = platform->scheduler().wallNow().addDays(4);
