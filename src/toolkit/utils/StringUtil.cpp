@@ -455,11 +455,14 @@ QString StringUtil::leftCharacters(const QString& text, qsizetype length) {
         return text.isNull() ? QString() : QString(QLatin1String(""));
     if (length >= text.size())
         return text;
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    // Only the head is examined, so a huge text costs no more than a short one; a character of
+    // more than 32 code units past the cut is cut where the head ends.
+    const QString head = text.left(length + 32);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, head);
     graphemes.setPosition(length);
     if (!graphemes.isAtBoundary() && graphemes.toNextBoundary() < 0)
-        return text;
-    return text.left(graphemes.position());
+        return head;
+    return head.left(graphemes.position());
 }
 
 } // namespace fenmark
