@@ -17,6 +17,7 @@
 #include "player/video/VideoManager.h"
 #include "toolkit/components/loaders/SpinningLoader.h"
 #include "toolkit/control/AppContext.h"
+#include "toolkit/utils/URLUtils.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -524,6 +525,8 @@ void ContentController::addVideo(const std::shared_ptr<rt::DisplayObject>& item,
     auto doc = _docClass.lock();
     if (!doc || !item)
         return;
+    if (!_isStreamAddress(item->prop(QStringLiteral("videoStreamUrl")).toString()))
+        return;
     if (!doc->connection) {
         std::weak_ptr<ContentController> self =
             std::static_pointer_cast<ContentController>(weak_from_this().lock());
@@ -541,11 +544,22 @@ void ContentController::addVideo(const std::shared_ptr<rt::DisplayObject>& item,
     doc->trackPageView(QStringLiteral("RiziDidu/Video/") + url);
 }
 
+// Stream addresses come from feeds and the configuration: every launch, video, live stream or
+// radio, goes through the one check.
+bool ContentController::_isStreamAddress(const QString& url) const {
+    if (URLUtils::isStreamAddress(url))
+        return true;
+    _trace(QStringLiteral("not a stream address: ") + URLUtils::withoutSecrets(url.left(200)));
+    return false;
+}
+
 void ContentController::playRadio(bool on) {
     auto doc = _docClass.lock();
     if (!doc)
         return;
     if (on) {
+        if (!_isStreamAddress(doc->live_audiostream))
+            return;
         _videoManager->setDocClass(doc);
         _videoManager->launchVideo(doc->live_audiostream, QStringLiteral("Live Radio"), QStringLiteral("radio"));
         doc->radioPlaying = true;

@@ -101,6 +101,7 @@ private:
     void _showLoader();
     void _connectionAlert(std::function<void()> retry);
     void _trace(const QString& line) const;
+    bool _isStreamAddress(const QString& url) const;
 
     std::shared_ptr<FeedsManager> feeds();
     std::shared_ptr<navigation::TabController> tabs();

@@ -137,7 +137,8 @@ TEST_F(PlayerScreensTest, ProfileLongTextScrollsAndEmptyReplyShowsPanel) {
     auto profile = std::static_pointer_cast<PlayerProfile>(view->articleArray().back());
     EXPECT_TRUE(profile->scrollerAdded());
     EXPECT_EQ(profile->articleScroller()->heightView(), 400);
-    EXPECT_TRUE(profile->imageContainer()->source().isEmpty()) << "no non-web address is loaded";
+    EXPECT_FALSE(profile->imageContainer()->loading()) << "no non-web address is loaded";
+    EXPECT_EQ(net->requestCount(QStringLiteral("javascript:alert(1)")), 0);
 
     view->addPlayerProfile(nullptr);
     panel->keys.clear();
