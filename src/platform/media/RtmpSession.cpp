@@ -493,8 +493,10 @@ bool RtmpSession::pump(int waitMs, const std::function<QString()>& nextLengthReq
         return false;
     for (QString name = nextLengthRequest(); !name.isEmpty(); name = nextLengthRequest()) {
         QByteArray nameBytes = name.toUtf8();
-        char body[1024];
-        char* end = body + sizeof body;
+        // librtmp writes the chunk header in front of the body.
+        char packet[RTMP_MAX_HEADER_SIZE + 1024];
+        char* body = packet + RTMP_MAX_HEADER_SIZE;
+        char* end = packet + sizeof packet;
         const AVal kMethod = key("getStreamLength");
         int txn = ++r_->m_numInvokes;
         char* e = AMF_EncodeString(body, end, &kMethod);
