@@ -377,6 +377,12 @@ TEST_F(ControllerTest, SmilSetPlaysAllRenditionsAndReportsTheCurrentIndex) {
     EXPECT_DOUBLE_EQ(stream()->maxBufferLength(), 10);
     EXPECT_TRUE(conn()->lengthRequests().isEmpty());
     EXPECT_TRUE(model->isLive());
+
+    // A single stream afterwards is no set.
+    model->setSrc("rtmp://h/vod/clip");
+    EXPECT_FALSE(model->isMultiBitrate());
+    conn()->succeed();
+    EXPECT_EQ(stream()->calls(), QStringList{"play clip"});
 }
 
 TEST_F(ControllerTest, MetafileLeadsToItsStreamAndMediaRssToItsItems) {
