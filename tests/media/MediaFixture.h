@@ -3,6 +3,7 @@
 #include "platform/log/DebugLog.h"
 #include "platform/media/CdnConnection.h"
 #include "platform/media/DynamicStream.h"
+#include "platform/media/EngineConnection.h"
 #include "platform/media/EngineMediaBackend.h"
 #include "platform/media/MediaErrorEvent.h"
 #include "platform/media/NetStatusEvent.h"

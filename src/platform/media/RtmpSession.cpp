@@ -116,18 +116,139 @@ RtmpSession::RtmpSession(const std::atomic<bool>& stop) : stop_(stop) {
 
 RtmpSession::~RtmpSession() { close(); }
 
+void RtmpSession::startWatchdog() {
+    stopWatchdog();
+    watchStop_ = false;
+    expired_ = false;
+    watchdog_ = std::thread([this] {
+        std::unique_lock lock(watchMutex_);
+        while (!watchStop_) {
+            if (armed_ && std::chrono::steady_clock::now() >= deadline_) {
+                armed_ = false;
+                expired_ = true;
+                interrupt();
+            }
+            watchCv_.wait_for(lock, std::chrono::milliseconds(20));
+        }
+    });
+}
+
+void RtmpSession::stopWatchdog() {
+    {
+        std::lock_guard lock(watchMutex_);
+        watchStop_ = true;
+    }
+    watchCv_.notify_all();
+    if (watchdog_.joinable())
+        watchdog_.join();
+}
+
+void RtmpSession::arm(int ms) {
+    std::lock_guard lock(watchMutex_);
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    armed_ = true;
+}
+
+void RtmpSession::disarm() {
+    std::lock_guard lock(watchMutex_);
+    armed_ = false;
+}
+
 void RtmpSession::interrupt() {
+    if (tunnel_) {
+        relayStop_ = true;
+        if (relayWake_[1] >= 0) {
+            char c = 1;
+            [[maybe_unused]] auto n = ::write(relayWake_[1], &c, 1);
+        }
+        return;
+    }
     std::lock_guard lock(fdMutex_);
     if (ctlFd_ >= 0)
         ::shutdown(ctlFd_, SHUT_RDWR);
 }
 
+int RtmpSession::startRelay(int serverFd) {
+    int sp[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sp) != 0 || pipe2(relayWake_, O_CLOEXEC) != 0) {
+        ::close(serverFd);
+        return -1;
+    }
+    relayStop_ = false;
+    relay_ = std::thread([this, serverFd, local = sp[1]] { relayMain(serverFd, local); });
+    return sp[0];
+}
+
+void RtmpSession::relayMain(int serverFd, int localFd) {
+    static const char poison[] = "HTTP/1.1 503 Gone\r\nContent-Length: 0\r\n\r\n";
+    char buf[65536];
+    auto sendAll = [](int fd, const char* b, ssize_t n) {
+        while (n > 0) {
+            ssize_t w = ::send(fd, b, size_t(n), MSG_NOSIGNAL);
+            if (w <= 0)
+                return false;
+            b += w;
+            n -= w;
+        }
+        return true;
+    };
+    while (!relayStop_.load()) {
+        pollfd p[3] = {{localFd, POLLIN, 0}, {serverFd, POLLIN, 0}, {relayWake_[0], POLLIN, 0}};
+        if (poll(p, 3, 100) < 0 && errno != EINTR)
+            break;
+        if (p[2].revents)
+            break;
+        if (p[0].revents) {
+            ssize_t n = ::recv(localFd, buf, sizeof buf, 0);
+            if (n <= 0 || !sendAll(serverFd, buf, n))
+                break;
+        }
+        if (p[1].revents) {
+            ssize_t n = ::recv(serverFd, buf, sizeof buf, 0);
+            if (n <= 0 || !sendAll(localFd, buf, n))
+                break;
+        }
+    }
+    sendAll(localFd, poison, ssize_t(sizeof poison - 1));
+    ::shutdown(localFd, SHUT_WR);
+    ::close(serverFd);
+    // localFd stays open until stopRelay(): librtmp reads the answer, then end of stream.
+    std::lock_guard lock(fdMutex_);
+    relayLocal_ = localFd;
+}
+
+void RtmpSession::stopRelay() {
+    if (relay_.joinable()) {
+        relayStop_ = true;
+        if (relayWake_[1] >= 0) {
+            char c = 1;
+            [[maybe_unused]] auto n = ::write(relayWake_[1], &c, 1);
+        }
+        relay_.join();
+    }
+    for (int& fd : relayWake_)
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    std::lock_guard lock(fdMutex_);
+    if (relayLocal_ >= 0) {
+        ::close(relayLocal_);
+        relayLocal_ = -1;
+    }
+}
+
 void RtmpSession::close() {
+    stopWatchdog();
+    if (tunnel_)
+        interrupt();
     if (r_) {
         RTMP_Close(r_);
         RTMP_Free(r_);
         r_ = nullptr;
     }
+    stopRelay();
+    tunnel_ = false;
     std::lock_guard lock(fdMutex_);
     if (ctlFd_ >= 0) {
         ::close(ctlFd_);
@@ -152,6 +273,14 @@ RtmpSession::Outcome RtmpSession::connect(const Target& t, QString* why) {
     int fd = connectTcp(host_, t.port, t.timeoutMs, stop_, &tcpTimedOut, why);
     if (fd < 0)
         return stop_.load() ? Outcome::Stopped : tcpTimedOut ? Outcome::TimedOut : Outcome::Unreachable;
+    tunnel_ = t.protocol.startsWith(QLatin1String("rtmpt"));
+    if (tunnel_) {
+        fd = startRelay(fd);
+        if (fd < 0) {
+            *why = QStringLiteral("no socket pair");
+            return Outcome::Unreachable;
+        }
+    }
     setRecvTimeout(fd, t.timeoutMs);
     {
         std::lock_guard lock(fdMutex_);
@@ -174,10 +303,14 @@ RtmpSession::Outcome RtmpSession::connect(const Target& t, QString* why) {
 
     QElapsedTimer clock;
     clock.start();
-    if (!RTMP_Connect1(r_, nullptr)) {
+    startWatchdog();
+    arm(t.timeoutMs);
+    bool shook = RTMP_Connect1(r_, nullptr);
+    disarm();
+    if (!shook) {
         if (stop_.load())
             return Outcome::Stopped;
-        timedOut_ = clock.elapsed() >= t.timeoutMs - 100;
+        timedOut_ = expired_.load() || clock.elapsed() >= t.timeoutMs - 100;
         *why = timedOut_ ? QStringLiteral("handshake timed out") : QStringLiteral("handshake failed");
         return timedOut_ ? Outcome::TimedOut : Outcome::Unreachable;
     }
@@ -236,8 +369,11 @@ bool RtmpSession::readPacket(::RTMPPacket* p, int waitMs) {
     while (!stop_.load()) {
         if (!r_ || !RTMP_IsConnected(r_))
             return false;
-        if (!RTMP_ReadPacket(r_, p)) {
-            if (!stop_.load() && t.elapsed() >= timeoutMs_ - 100)
+        arm(timeoutMs_);
+        bool ok = RTMP_ReadPacket(r_, p);
+        disarm();
+        if (!ok) {
+            if (!stop_.load() && (expired_.load() || t.elapsed() >= timeoutMs_ - 100))
                 timedOut_ = true;
             return false;
         }
@@ -357,8 +493,10 @@ bool RtmpSession::pump(int waitMs, const std::function<QString()>& nextLengthReq
         return false;
     for (QString name = nextLengthRequest(); !name.isEmpty(); name = nextLengthRequest()) {
         QByteArray nameBytes = name.toUtf8();
-        char body[1024];
-        char* end = body + sizeof body;
+        // librtmp writes the chunk header in front of the body.
+        char packet[RTMP_MAX_HEADER_SIZE + 1024];
+        char* body = packet + RTMP_MAX_HEADER_SIZE;
+        char* end = packet + sizeof packet;
         const AVal kMethod = key("getStreamLength");
         int txn = ++r_->m_numInvokes;
         char* e = AMF_EncodeString(body, end, &kMethod);
@@ -388,7 +526,10 @@ bool RtmpSession::pump(int waitMs, const std::function<QString()>& nextLengthReq
             return RTMP_IsConnected(r_);
     }
     ::RTMPPacket p{};
-    if (!RTMP_ReadPacket(r_, &p)) {
+    arm(timeoutMs_);
+    bool ok = RTMP_ReadPacket(r_, &p);
+    disarm();
+    if (!ok) {
         RTMPPacket_Free(&p);
         return false;
     }

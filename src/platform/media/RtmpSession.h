@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <condition_variable>
+#include <thread>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -57,6 +59,20 @@ public:
     void close();
 
 private:
+    // Every blocking librtmp call runs under a deadline: past it, a watchdog shuts the socket down
+    // (the only thing that also stops librtmp's RTMPT polling).
+    void arm(int ms);
+    void disarm();
+    void startWatchdog();
+    void stopWatchdog();
+    // RTMPT/RTMPTE: librtmp loops for ever on a tunnel whose server went away before answering, so it
+    // talks to our end of a socket pair and a relay thread carries the bytes; when the server goes or
+    // the deadline passes, the relay answers librtmp with an HTTP error instead of silence.
+    int startRelay(int serverFd);
+    void stopRelay();
+    void relayMain(int serverFd, int localFd);
+
+private:
     bool readPacket(::RTMPPacket* p, int waitMs);
     void handleStatus(const char* body, int size, bool* rejected);
     void appendTag(QByteArray& out, int type, quint32 ts, const char* data, quint32 size);
@@ -73,6 +89,18 @@ private:
     std::atomic<qint64> bytesIn_{0};
     std::function<void(const QString&, double)> lengthAnswer_;
     std::map<int, QString> pendingLengths_; // transaction id -> stream name
+    std::thread watchdog_;
+    std::mutex watchMutex_;
+    std::condition_variable watchCv_;
+    bool watchStop_ = false;
+    std::chrono::steady_clock::time_point deadline_{};
+    bool armed_ = false;
+    std::atomic<bool> expired_{false};
+    bool tunnel_ = false;
+    std::thread relay_;
+    std::atomic<bool> relayStop_{false};
+    int relayWake_[2] = {-1, -1};
+    int relayLocal_ = -1;
 };
 
 } // namespace rt
