@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
     parser.process(app);
 
     const feedserver::Championship championship(parser.value("seed").toULongLong());
+    if (!championship.ok()) {
+        std::fprintf(stderr, "fenmark-samplegen: %s\n", qPrintable(championship.error()));
+        return 1;
+    }
     feedserver::SampleWriter writer(championship, parser.value("out"));
     if (!writer.writeAll()) {
         std::fprintf(stderr, "fenmark-samplegen: %s\n", qPrintable(writer.errorString()));
