@@ -1,6 +1,7 @@
 // The videos feed (Media RSS) read into rows for the Videos page: [0 id, 1 stream URL, 2 date,
 // 3 title, 4 description, 5 thumbnail URL], in reverse document order.
 #include "app/feeds/FeedsManager.h"
+#include "app/feeds/FeedLimits.h"
 #include "app/feeds/FeedText.h"
 #include "app/screen/ContentController.h"
 #include "platform/xml/XmlDocument.h"
@@ -35,6 +36,7 @@ void FeedsManager::_readVideos(const rt::XmlDocument& doc) {
         for (const rt::XmlElement& channel : root.children(rt::XmlName::any("channel")))
             for (const rt::XmlElement& item : channel.children(rt::XmlName::any("item")))
                 items.push_back(item);
+    FeedLimits::capRows(items);
 
     FeedRows rows;
     for (auto it = items.crbegin(); it != items.crend(); ++it) {
@@ -67,7 +69,7 @@ void FeedsManager::_readVideos(const rt::XmlDocument& doc) {
             }
         stream.replace(QLatin1String("&amp;"), QLatin1String("&"), Qt::CaseInsensitive);
 
-        rows.append(fenmark::FeedRow{0, stream, date, title, description, thumb});
+        rows.append(fenmark::FeedRow{0, stream, date, FeedLimits::title(title), FeedLimits::body(description), thumb});
     }
 
     // Items but none playable is as good as no items: the last good list, or the empty panel,

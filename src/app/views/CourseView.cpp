@@ -510,7 +510,8 @@ void CourseView::mouseHandler(rt::MouseEvent& event) {
     if (!target)
         return;
     auto item = target->sharedDisplay();
-    _contentController = ContentController::getInstance();
+    auto controller = ContentController::getInstance();
+    _contentController = controller;
     const QString& kind = event.type();
 
     if (kind == rt::MouseEvent::MOUSE_DOWN) {
@@ -520,7 +521,7 @@ void CourseView::mouseHandler(rt::MouseEvent& event) {
     }
     if (kind == rt::MouseEvent::MOUSE_UP) {
         if (!_scroller_mc || _scroller_mc->checkClick())
-            _contentController->addSubScreen(item, HOLE_STATS);
+            controller->addSubScreen(item, HOLE_STATS);
         return;
     }
     if (kind != rt::MouseEvent::CLICK)
@@ -528,10 +529,10 @@ void CourseView::mouseHandler(rt::MouseEvent& event) {
 
     const QString type = typeOf(*target);
     if (type == u"infoBtn") {
-        _contentController->addSubScreen(item, HOLE_INFO);
+        controller->addSubScreen(item, HOLE_INFO);
     } else if (type == u"videoBtn") {
         log(QStringLiteral("video: ") + target->prop(VIDEO_URL).toString());
-        _contentController->addVideo(item, QStringLiteral("kamp"));
+        controller->addVideo(item, QStringLiteral("kamp"));
     } else if (type == u"link") {
         MainSwf* shell = docClass();
         auto* row = dynamic_cast<News_Segment*>(target);

@@ -64,8 +64,9 @@ std::shared_ptr<NewsView> NewsView::getInstance() {
 }
 
 void NewsView::changeContentLive(const QVariantList&) {
-    _contentController = ContentController::getInstance();
-    _contentController->clearContent(QStringLiteral("news"));
+    auto controller = ContentController::getInstance();
+    _contentController = controller;
+    controller->clearContent(QStringLiteral("news"));
 }
 
 std::shared_ptr<rt::Sprite> NewsView::_newHolder() {
@@ -227,11 +228,12 @@ void NewsView::_rowHandler(rt::MouseEvent& e) {
     holder->setMouseChildren(false);
     if (MainSwf* shell = docClass())
         shell->trackPageView(QStringLiteral("News/TopStories/Article/") + target->guid());
-    _contentController = ContentController::getInstance();
-    const int before = _contentController->numSubScreens;
-    _contentController->addSubScreen(keep, ARTICLE);
+    auto controller = ContentController::getInstance();
+    _contentController = controller;
+    const int before = controller->numSubScreens;
+    controller->addSubScreen(keep, ARTICLE);
     // The controller refuses a tap while the layer slides; the list must not stay frozen then.
-    if (_contentController->numSubScreens == before) {
+    if (controller->numSubScreens == before) {
         if (scroller && scroller->paused())
             scroller->pauseScroller();
         holder->setMouseChildren(true);

@@ -316,11 +316,48 @@ TEST_F(LeaderboardReaderTest, FollowingKeepsOnlyFollowedPlayersAndLeavesTheLeade
     EXPECT_EQ(lastCall().rows, 0);
     EXPECT_TRUE(lastCall().flag);
 
-    // A leaderboard read drops followed ids that are no longer in the field.
+    // A leaderboard read keeps followed ids that are not in its field.
     shell->followingArray = {2.0, 5.0, 99.0};
     read(QStringLiteral("leaderboard"), board({player(5, "P5", "1"), player(2, "P2", "2")}));
-    EXPECT_EQ(shell->followingArray, (QList<double>{2.0, 5.0}));
+    EXPECT_EQ(shell->followingArray, (QList<double>{2.0, 5.0, 99.0}));
     EXPECT_FALSE(LeaderboardReaderTestAccess::inLeaderBoard(*fm, 1));
+}
+
+// No single publication can undo a follow, and reading one writes nothing to the store: the
+// followed players a bad board lacks come back on the Following page with the next good board.
+TEST_F(LeaderboardReaderTest, NoBadPublicationUndoesAFollowOrWritesTheStore) {
+    auto store = std::make_shared<rt::MemoryStore>();
+    platform->setStore(store);
+    shell->followingArray = {2.0, 5.0, 7.0};
+    shell->updateMyPlayersCookie();
+    const int writes = store->writeCount();
+    const QByteArray good = board({player(2, "P2", "1"), player(5, "P5", "2"), player(7, "P7", "3"), player(9, "P9", "4")});
+    const struct {
+        const char* what;
+        QByteArray doc;
+    } bad[] = {
+        {"a board of one player", board({player(9, "P9", "1")})},
+        {"changed ids", board({player(102, "P2", "1"), player(105, "P5", "2"), player(107, "P7", "3")})},
+        {"missing attributes", board({QStringLiteral(R"(name="P2")"), QStringLiteral(R"(name="P5")")})},
+        {"duplicate ids", board({player(5, "P2", "1"), player(5, "P5", "2"), player(5, "P7", "3")})},
+        {"unreadable ids", board({QStringLiteral(R"(id="1e30")"), QStringLiteral(R"(id="NaN")")})},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.what);
+        read(QStringLiteral("leaderboard"), c.doc);
+        EXPECT_EQ(shell->followingArray, (QList<double>{2.0, 5.0, 7.0}));
+        read(QStringLiteral("leaderboard"), good);
+        read(QStringLiteral("following"), good);
+        EXPECT_EQ(namesOf(fm->followingArray()), (QStringList{"P7", "P5", "P2"}));
+    }
+    EXPECT_EQ(store->writeCount(), writes) << "leaderboard reads never write an unchanged list";
+    EXPECT_EQ(store->value("myplayers", "/", "myplayersstr").toString(), "2,5,7");
+
+    // An id followed twice is one follow: the check keeps the first, and the store already has it so.
+    shell->followingArray = {2.0, 5.0, 2.0, 7.0};
+    read(QStringLiteral("leaderboard"), good);
+    EXPECT_EQ(shell->followingArray, (QList<double>{2.0, 5.0, 7.0}));
+    EXPECT_EQ(store->writeCount(), writes);
 }
 
 TEST_F(LeaderboardReaderTest, ChampionshipInfoComesFromTheRootAndTheSettings) {

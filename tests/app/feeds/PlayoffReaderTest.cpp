@@ -126,7 +126,7 @@ TEST_F(PlayoffReaderTest, ReadsFirstPlayoffInAnyNamespaceWithNumbersAsGiven) {
     EXPECT_EQ(h1.metres(), 406);
     EXPECT_EQ(h1.comment(), QStringLiteral("a & b"));
     EXPECT_TRUE(std::isnan(h2.par())) << "not numeric";
-    EXPECT_EQ(h2.course_hole(), 17);
+    EXPECT_TRUE(std::isnan(h2.course_hole())) << "hexadecimal is no feed number, as in every reader";
     EXPECT_EQ(h2.yards(), 1000);
     EXPECT_EQ(h2.metres(), 0) << "absent reads as 0";
     EXPECT_EQ(h2.comment(), QString());

@@ -130,7 +130,9 @@ QString DateTimeFormat::timeFormat(const QDateTime& date, const QString& pattern
 }
 
 double DateTimeFormat::daycount(double month, double year) const {
-    if (std::isnan(month) || std::isnan(year) || std::isinf(month) || std::isinf(year))
+    // Checked before any conversion to int: a month or year far out of range has no day count,
+    // and converting it would be undefined.
+    if (!std::isfinite(month) || !std::isfinite(year) || std::abs(month) > 1.2e6 || std::abs(year) > 100000.0)
         return std::nan("");
     const double m = std::trunc(month) - 1.0;
     double y = std::trunc(year) + std::floor(m / 12.0);
