@@ -26,6 +26,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const feedserver::Championship championship(parser.value("seed").toULongLong(), players);
+    if (!championship.ok()) {
+        std::fprintf(stderr, "fenmark-samplegen: %s\n", qPrintable(championship.error()));
+        return 1;
+    }
     feedserver::SampleWriter writer(championship, parser.value("out"));
     if (!writer.writeAll()) {
         std::fprintf(stderr, "fenmark-samplegen: %s\n", qPrintable(writer.errorString()));
