@@ -11,7 +11,7 @@ class Platform;
 
 namespace fenmark {
 
-// The phone on the desktop: paints the stage every frame, the mouse is the finger, Ctrl+arrows turn the
+// The phone on the desktop: paints the stage on the frames where it changed, the mouse is the finger, Ctrl+arrows turn the
 // phone and other keys go to the stage. A window larger or smaller than the stage shows it scaled to fit.
 class AppWindow : public QRasterWindow {
 public:
@@ -24,6 +24,8 @@ public:
     QTransform stageToWindow() const;
     // What a paint event draws: the stage scaled to fit the window, a dark border around it.
     void paintStage(QPainter& painter) const;
+    // Repaints asked for by frames that found the stage changed.
+    qint64 repaintRequests() const { return repaintRequests_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,6 +40,7 @@ private:
     rt::Platform& platform_;
     RotateFn rotate_;
     rt::Scheduler::TaskId frame_ = 0;
+    qint64 repaintRequests_ = 0;
 };
 
 } // namespace fenmark

@@ -56,6 +56,9 @@ public:
     static constexpr const char* COURSE = "Fenmark Links";
 
     explicit Championship(std::uint64_t seed);
+    // A field of another size (at least CUT_PLACES, at most MAX_FIELD players), for measuring long lists.
+    Championship(std::uint64_t seed, int fieldSize);
+    static constexpr int MAX_FIELD = 2000; // every first name with every last name
 
     const QList<CourseHole>& course() const { return _course; }
     int coursePar() const;
@@ -92,6 +95,7 @@ private:
     void tieTheLead();
 
     QList<CourseHole> _course;
+    int _fieldSize = FIELD;
     QList<Golfer> _field;
     std::array<QList<QList<int>>, 4> _groups;
     std::array<QList<QTime>, 4> _groupTimes;

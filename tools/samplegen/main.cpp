@@ -15,9 +15,11 @@ int main(int argc, char** argv) {
     parser.addOption({"out", "Folder to write (default: the source tree's sample/).", "DIR",
                       QStringLiteral(FENMARK_SOURCE_DIR "/sample")});
     parser.addOption({"seed", "Seed of the championship.", "N", "2011"});
+    parser.addOption({"players", "Size of the field (70 to 2000; the committed sample has 156).", "N", "156"});
     parser.process(app);
 
-    const feedserver::Championship championship(parser.value("seed").toULongLong());
+    const feedserver::Championship championship(parser.value("seed").toULongLong(),
+                                                parser.value("players").toInt());
     feedserver::SampleWriter writer(championship, parser.value("out"));
     if (!writer.writeAll()) {
         std::fprintf(stderr, "fenmark-samplegen: %s\n", qPrintable(writer.errorString()));
