@@ -43,7 +43,8 @@ QTime addMinutes(QTime t, int minutes) { return t.addSecs(minutes * 60); }
 
 }  // namespace
 
-Championship::Championship(std::uint64_t seed, int fieldSize) : _fieldSize(std::max(fieldSize, 3)) {
+Championship::Championship(std::uint64_t seed, int fieldSize)
+    : _fieldSize(std::clamp(fieldSize, int(CUT_PLACES), int(MAX_FIELD))) {
     Rng rng(seed);
     makeCourse();
     if (!ok())

@@ -63,11 +63,10 @@ void clearRows(const std::shared_ptr<rt::Sprite>& rows, const rt::Object* owner)
     rows->removeChildren();
 }
 
-// Draws the row into one bitmap and keeps only that: long lists scroll pictures, not trees.
+// Draws the row into one picture and shows only that: long lists scroll pictures, not trees. The
+// picture has pixels only near the screen; the hidden wide table has none until it is shown.
 double flatten(MainSwf& shell, rt::DisplayObjectContainer& row) {
-    auto bmp = shell.convertToBitmap(row, true, row.width(), row.height());
-    row.removeChildren();
-    row.addChild(bmp);
+    auto bmp = shell.flattenRow(row, true, row.width(), row.height());
     return bmp->height();
 }
 
@@ -140,6 +139,7 @@ void LeaderboardView::addLeaderboard(const LeaderboardList& rows, bool following
     if (!header) {
         header = std::make_shared<LeaderboardHeader>();
         header->setName(QStringLiteral("leaderboardHeader"));
+        header->setCacheAsBitmap(true); // its texts stay still while the rows scroll
         _contentHolder->addChild(header);
     }
     header->setPosition(m, T + m);
