@@ -84,8 +84,7 @@ public:
     QString returnChampionshipStatus(const QDateTime& start, const QDateTime& end) const;
     QString checkVideoStatusLive(const QString& kind) const;
     QString returnLive(const QString& kind) const;
-    // Feed dates as instants, in the phone's zone as the last configuration found it; invalid when
-    // the text cannot be read.
+    // Feed dates as instants (shown in the phone's local time); invalid when the text cannot be read.
     QDateTime _convertDate(const QString& text) const;          // dd-mm-yyyyThh:mm:ss, UK time
     QDateTime convertLeaderboardDate(const QString& text) const; // yyyy-mm-ddThh:mm:ss, UTC
     QDateTime convertWeatherDate(const QString& text) const;     // ddmmyyyy?hhmmss, UTC
@@ -178,8 +177,7 @@ private:
     const Broadcast* _broadcast(const QString& kind) const;
     QString _broadcastStatus(const QString& kind) const;
     void _setUtcOffset();
-    QDateTime _zoned(int year, int month, int day, int hour, int minute, int second, const QTimeZone& zone) const;
-    const QTimeZone& _phoneZone() const;
+    static QDateTime _zoned(int year, int month, int day, int hour, int minute, int second, const QTimeZone& zone);
     QDateTime _now() const;
 
     Broadcast videoBroadcast_, ropesBroadcast_, audioBroadcast_;
@@ -195,7 +193,6 @@ private:
     std::shared_ptr<rt::Timer> _pollTimer;
     bool launched_ = false;
     QString storedFollowing_; // the followed ids as the store last took them
-    QTimeZone phoneZone_;     // taken with utcOffset
 };
 
 } // namespace fenmark

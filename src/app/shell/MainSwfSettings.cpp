@@ -5,16 +5,19 @@
 #include "platform/log/DebugLog.h"
 #include "platform/time/Timer.h"
 
+#include <QHash>
 #include <QTimeZone>
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace fenmark {
 
 namespace {
 
 constexpr int SETTINGS_ROWS = 17;
+constexpr qint64 EPOCH_JULIAN_DAY = 2440588; // 1 January 1970
 constexpr int VIDEO_ROWS = 8;
 
 const QString ON = QStringLiteral("on");
@@ -58,6 +61,29 @@ int toWholeNumber(const QString& text) {
     return int(std::clamp(std::trunc(v), double(INT_MIN), double(INT_MAX)));
 }
 
+// A zone's offset (ms) at a wall time of the given day (days since 1970). Schedule dates fall on a
+// handful of days: a day with no clock change near it keeps one offset, remembered; on a day of a
+// change the offset is taken at the wall time as UTC, then again at the instant that gives.
+qint64 offsetOn(const QTimeZone& zone, qint64 day, qint64 wall) {
+    auto offsetAt = [&zone](qint64 ms) {
+        return qint64(zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC))) * 1000;
+    };
+    static QHash<QPair<QByteArray, qint64>, qint64> steady; // zone and day: offset, or NO_STEADY
+    constexpr qint64 NO_STEADY = std::numeric_limits<qint64>::min();
+    const auto key = qMakePair(zone.id(), day);
+    auto it = steady.constFind(key);
+    if (it == steady.constEnd()) {
+        constexpr qint64 H = 3600000;
+        const qint64 before = offsetAt(day * 86400000 - 15 * H), after = offsetAt(day * 86400000 + 39 * H);
+        if (steady.size() > 4096)
+            steady.clear();
+        it = steady.insert(key, before == after ? before : NO_STEADY);
+    }
+    if (*it != NO_STEADY)
+        return *it;
+    return offsetAt(wall - offsetAt(wall));
+}
+
 QList<MainSwf::Row> rawRows(const QList<QVariant>& list) {
     QList<MainSwf::Row> rows;
     for (const QVariant& v : list)
@@ -81,26 +107,7 @@ QDateTime MainSwf::_now() const {
     return QDateTime::currentDateTimeUtc();
 }
 
-void MainSwf::_setUtcOffset() {
-    // The one question to the C library per configuration: feed dates are then placed in this
-    // zone from its own data, never through local time per date.
-    const QDateTime now = _now();
-    const int offset = now.toLocalTime().offsetFromUtc();
-    utcOffset = -offset / 3600.0;
-    // The zone is looked up again only when it no longer agrees with the phone's offset now.
-    if (phoneZone_.isValid() && phoneZone_.offsetFromUtc(now) == offset)
-        return;
-    QTimeZone zone = QTimeZone::systemTimeZone();
-    if (!zone.isValid() || zone.offsetFromUtc(now) != offset)
-        zone = QTimeZone(offset); // a zone Qt cannot name: today's offset, as the phone gives it
-    phoneZone_ = zone;
-}
-
-const QTimeZone& MainSwf::_phoneZone() const {
-    if (!phoneZone_.isValid())
-        const_cast<MainSwf*>(this)->_setUtcOffset();
-    return phoneZone_;
-}
+void MainSwf::_setUtcOffset() { utcOffset = -_now().toLocalTime().offsetFromUtc() / 3600.0; }
 
 // ---- settings ----
 
@@ -275,7 +282,7 @@ QString MainSwf::returnChampionshipStatus(const QDateTime& start, const QDateTim
 // ---- dates ----
 
 QDateTime MainSwf::_zoned(int year, int month, int day, int hour, int minute, int second,
-                          const QTimeZone& zone) const {
+                          const QTimeZone& zone) {
     if (year < 1 || year > 9999)
         return {};
     // Fields out of range roll into the neighbouring month, day or hour, as the feeds expect.
@@ -284,8 +291,14 @@ QDateTime MainSwf::_zoned(int year, int month, int day, int hour, int minute, in
     date = date.addDays(seconds / 86400);
     if (!date.isValid())
         return {};
-    const QDateTime t(date, QTime::fromMSecsSinceStartOfDay(seconds % 86400 * 1000), zone);
-    return t.isValid() ? t.toTimeZone(_phoneZone()) : QDateTime();
+    // The instant worked out from the day number and the zone's offset, which is cheaper than
+    // building a date in the zone and moving it.
+    const qint64 epochDay = date.toJulianDay() - EPOCH_JULIAN_DAY;
+    const qint64 wall = epochDay * 86400000 + qint64(seconds % 86400) * 1000;
+    const qint64 instant = zone == QTimeZone::utc() ? wall : wall - offsetOn(zone, epochDay, wall);
+    // An instant: compared as such, and shown in the phone's time by DateTimeFormat. Placing it in
+    // the phone's zone here would cost as much as the whole reading of the date.
+    return QDateTime::fromMSecsSinceEpoch(instant, Qt::UTC);
 }
 
 QDateTime MainSwf::_convertDate(const QString& text) const {

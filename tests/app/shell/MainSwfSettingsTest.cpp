@@ -242,7 +242,7 @@ TEST_F(SettingsTest, FeedDatesInSeveralPhoneZones) {
         apply(allOn());
         EXPECT_DOUBLE_EQ(shell->utcOffset, c.utcOffset);
         // The phone's wall clock, whatever form the date keeps it in.
-        auto wall = [](const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); };
+        auto wall = [](const QDateTime& t) { return t.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); };
         const QDateTime start = shell->_convertDate("14-07-2011T09:00:00");
         EXPECT_EQ(wall(start), c.start);
         EXPECT_EQ(start, QDateTime::fromString(c.start, Qt::ISODate)) << "the same instant as local time";
@@ -300,6 +300,22 @@ TEST_F(SettingsTest, DatesKeepTheirInstantAcrossAClockChange) {
               QDateTime(QDate(2011, 3, 14), QTime(10, 0), QTimeZone::utc()));
     EXPECT_EQ(shell->_convertDate("14-07-2011T10:00:00").toUTC(),
               QDateTime(QDate(2011, 7, 14), QTime(9, 0), QTimeZone::utc()));
+}
+
+// On the UK's days of clock change every schedule time lands where the zone puts it, on either side
+// of the change (the hour that the spring change skips has no wall time to compare).
+TEST_F(SettingsTest, ScheduleTimesOnTheDaysOfAClockChange) {
+    const QTimeZone london("Europe/London");
+    ASSERT_TRUE(london.isValid());
+    for (const QDate day : {QDate(2011, 3, 27), QDate(2011, 10, 30), QDate(2011, 10, 29), QDate(2011, 3, 28)}) {
+        for (int minutes = 0; minutes < 24 * 60; minutes += 30) {
+            const QTime t(minutes / 60, minutes % 60);
+            if (day == QDate(2011, 3, 27) && t.hour() == 1)
+                continue;
+            const QString text = day.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('T') + t.toString(QStringLiteral("HH:mm:ss"));
+            EXPECT_EQ(shell->_convertDate(text).toUTC(), QDateTime(day, t, london).toUTC()) << text.toStdString();
+        }
+    }
 }
 
 // ---- the reload cycle ----
