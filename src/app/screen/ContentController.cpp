@@ -395,9 +395,9 @@ void ContentController::addSubScreen(const std::shared_ptr<rt::DisplayObject>& i
     _subScreenType = type;
 }
 
-std::function<void()> ContentController::_closingStep(const QString& type) {
+std::function<void()> ContentController::_closingStep(const QString& type, bool backToPage) {
     std::weak_ptr<ContentController> self = std::static_pointer_cast<ContentController>(weak_from_this().lock());
-    return [self, type] {
+    return [self, type, backToPage] {
         auto s = self.lock();
         if (!s)
             return;
@@ -409,6 +409,10 @@ std::function<void()> ContentController::_closingStep(const QString& type) {
         } else if (type == u"addFollowingPlayer" || type == u"playoff") {
             s->panel()->removeContent();
             s->leaderboard()->removeArticle();
+            // The close cancelled the reload of a toggle and took the panel; a page switch
+            // builds a page of its own instead.
+            if (type == u"addFollowingPlayer" && backToPage)
+                s->leaderboard()->followingPickerClosed();
         } else {
             s->leaderboard()->removeArticle();
         }
@@ -432,7 +436,8 @@ void ContentController::_closeSubScreen(const QString& name, bool animated) {
     --numSubScreens;
     // The newest sub-screen's own type chooses its closing step.
     const QString type = _subScreenStack.isEmpty() ? _subScreenType : _subScreenStack.takeLast();
-    auto closing = _closingStep(type);
+    // A page key closes on the way to another page; a type goes back to the page below.
+    auto closing = _closingStep(type, isSubScreenType(name));
     if (numSubScreens == 0)
         _subScreenAdded = false;
     if (animated) {

@@ -91,7 +91,7 @@ protected:
 private:
     bool checkSection(const QString& key) const;
     void _closeSubScreen(const QString& name, bool animated);
-    std::function<void()> _closingStep(const QString& type);
+    std::function<void()> _closingStep(const QString& type, bool backToPage);
     void _slideContent(double toX, std::function<void()> whenDone);
     void _finishSlide();
     void _flushPendingClose();

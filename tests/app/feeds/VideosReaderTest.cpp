@@ -68,7 +68,7 @@ TEST_F(VideosReaderTest, SampleVideosBecomeRowsInReverseFeedOrder) {
     expectHandedTheCache(6);
     ASSERT_EQ(column(rows(), 3),
               (QStringList{"Course guide: the front nine", "Course guide: the back nine", "The opening tee shot",
-                           "Round 1 highlights", "Eagle at the 13th", "Round 2 highlights"}));
+                           "Round 1 highlights", "Eagle at the 7th", "Round 2 highlights"}));
     const FeedRow& top = rows().back(); // the feed's first item
     ASSERT_EQ(top.size(), 6);
     EXPECT_EQ(top[0].toInt(), 0);

@@ -174,6 +174,30 @@ protected:
                 out << e.label;
         return out;
     }
+    // A finger pressed where the text shows through the scroller's window, moved by dy over 20 frames,
+    // lifted, and the list left to come to rest.
+    void dragOnText(const Scroller& scroller, const rt::TextField& text, double dy) {
+        const QRectF seen = text.getBounds(&platform->stage()).intersected(scroller.mask_mc()->getBounds(&platform->stage()));
+        ASSERT_FALSE(seen.isEmpty()) << "the text shows in the window";
+        const QPointF from = seen.center();
+        press(from);
+        for (int i = 1; i <= 20; ++i) {
+            wait(33);
+            platform->stage().pointerMove(from.x(), from.y() + dy * i / 20);
+        }
+        lift(QPointF(from.x(), from.y() + dy));
+        wait(3000);
+    }
+    // Both drags start on the text: up past the end (the content rests at its end), then back down.
+    void dragToTheEndAndBack(const Scroller& scroller, const rt::TextField& text) {
+        const auto& content = scroller.content();
+        const double end = scroller.heightView() - content->height();
+        ASSERT_LT(end, -20) << "the page is taller than its window";
+        dragOnText(scroller, text, -content->height());
+        EXPECT_NEAR(content->y(), end, 0.5);
+        dragOnText(scroller, text, content->height());
+        EXPECT_NEAR(content->y(), 0, 0.5);
+    }
     // Opens the statistics page of the first hole by a tap on its row.
     std::shared_ptr<CourseHoleStats> openFirstHole(const FeedRows& rows) {
         view->addHoles(rows);
@@ -599,4 +623,28 @@ TEST_F(CourseViewTest, TeardownLeavesNoHandlerOnTheHoleRows) {
     EXPECT_FALSE(row->hasEventListener(rt::MouseEvent::MOUSE_DOWN));
     EXPECT_TRUE(holeRows().empty());
     EXPECT_EQ(shell->_contentLayer()->numChildren(), 0);
+}
+
+// A press anywhere on a scroller's content starts a drag, on the text too (it takes no mouse itself):
+// the overview is dragged by its text to its end and back.
+TEST_F(CourseViewTest, TheOverviewIsDraggedByItsTextToItsEndAndBack) {
+    view->addCourse();
+    auto article = std::dynamic_pointer_cast<CourseArticle>(view->newArticle());
+    ASSERT_TRUE(article);
+    const auto scroller = view->articleScroller();
+    ASSERT_TRUE(scroller);
+    dragToTheEndAndBack(*scroller, *article->bodyText());
+}
+
+// A hole's story without a picture on a small phone: nothing but text to press on, and it scrolls.
+TEST_F(CourseViewTest, TheHoleInformationPageScrollsByItsTextOnASmallPhone) {
+    shell->_screenWidth = 320;
+    shell->_screenHeight = 442;
+    auto stats = openFirstHole(course(18));
+    ASSERT_TRUE(stats);
+    view->addHoleInfo(stats->infoBtn());
+    auto page = topPage();
+    ASSERT_TRUE(page->scrollerAdded());
+    shell->_contentLayer()->setX(-page->x() + 5); // slid in, as the content controller does
+    dragToTheEndAndBack(*view->articleScroller(), *page->bodyText());
 }
