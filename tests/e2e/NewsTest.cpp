@@ -110,7 +110,7 @@ TEST(News, TopStoriesWhosePicturesFailShowPlainRowsAndAnArticleWithoutAPictureSh
             continue;
         const int x = m.captured(1).toInt(), y = m.captured(2).toInt();
         const int side = checked == 0 ? 126 : 86;
-        if (y + 7 + side > shot.height())
+        if (y + 7 + side > shot.height() - 38) // the app's area ends 38 px above the foot
             break;
         EXPECT_TRUE(plainWhite(shot, QRect(x + 7, y + 7, side, side))) << "row at " << y;
         ++checked;
@@ -119,8 +119,11 @@ TEST(News, TopStoriesWhosePicturesFailShowPlainRowsAndAnArticleWithoutAPictureSh
 
     // The article of the first story: its text, no panel, no picture.
     EXPECT_FALSE(run.out.contains(QStringLiteral("Top stories are not available at the moment")));
-    const QString body = run.line({QStringLiteral("TextField \"bodyText\""), QStringLiteral("Ivo Holloway reached")});
+    const int articleAt = run.indexOf(QStringLiteral("NewsArticle ("));
+    ASSERT_GE(articleAt, 0) << run.out.right(4000).toStdString();
+    const QString body = run.line({QStringLiteral("TextField \"bodyText\""), QStringLiteral("text=\"")});
     ASSERT_FALSE(body.isEmpty()) << run.out.right(4000).toStdString();
+    EXPECT_FALSE(body.contains(QStringLiteral("No text available")));
     const QString content = run.line({QStringLiteral("MovieClip \"content\" (")});
     const auto yOf = [](const QString& l) {
         const auto m = QRegularExpression(QStringLiteral("\\((-?\\d+),(-?\\d+) ")).match(l);

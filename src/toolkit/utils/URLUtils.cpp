@@ -60,13 +60,14 @@ QString URLUtils::resolve(const QString& url, const QString& base) {
     const QString t = url.trimmed();
     if (t.isEmpty())
         return t;
-    const QUrl u(t, QUrl::StrictMode);
+    // Read leniently (a blank in a path is written as %20); the checks below are strict.
+    const QUrl u(t);
     if (u.isValid() && !u.isRelative())
         return t;
     // Feeds write some absolute addresses with a "/" in front ("/http://...").
     if (t.startsWith(QLatin1Char('/'))) {
-        const QUrl rest(t.mid(1), QUrl::StrictMode);
-        if (rest.isValid() && !rest.isRelative())
+        const QUrl rest(t.mid(1));
+        if (rest.isValid() && !rest.isRelative() && !rest.host().isEmpty())
             return t.mid(1);
     }
     // The base is the address a document was fetched from, already checked by its loader.

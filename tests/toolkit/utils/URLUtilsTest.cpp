@@ -50,6 +50,8 @@ TEST(URLUtils, FeedAddressesResolveAgainstTheirDocument) {
         {"../pics/1.png", "http://feeds.test:8080/pics/1.png"},
         {"//cdn.test/1.png", "http://cdn.test/1.png"},
         {"  pics/1.png ", "http://feeds.test:8080/feeds/pics/1.png"},
+        {"pics/a b.png", "http://feeds.test:8080/feeds/pics/a%20b.png"},
+        {"/pics:2/1.png", "http://feeds.test:8080/pics:2/1.png"},
         {"https://cdn.test/1.png", "https://cdn.test/1.png"},      // absolute: unchanged
         {"/http://pics.test/3.png", "http://pics.test/3.png"},     // the stray "/" of some feeds
         {"javascript:alert(1)", "javascript:alert(1)"},            // absolute, for the checks to refuse

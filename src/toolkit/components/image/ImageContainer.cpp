@@ -133,7 +133,8 @@ void ImageContainer::setSource(const QString& url) {
     // Addresses come from feeds: only a web address is fetched. Anything else is a picture that
     // does not come, without a loader shown for it.
     if (!URLUtils::isWebAddress(url)) {
-        if (auto* p = rt::Platform::currentOrNull())
+        auto* p = rt::Platform::currentOrNull();
+        if (p && !url.isEmpty())
             p->log().write(QStringLiteral("ImageContainer: not a picture address: ") +
                            URLUtils::withoutSecrets(url.left(200)));
         if (!loader->started())
