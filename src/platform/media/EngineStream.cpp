@@ -136,6 +136,12 @@ void EngineStream::start(const QString& name, int setIndex) {
                 sendData(StreamDataEvent::END);
         });
     };
+    cb.resubscribe = [this, gen] {
+        UiThread::post(this, [this, gen] {
+            if (gen == generation_ && !closed_)
+                sendData(StreamDataEvent::SUBSCRIBE_ATTEMPT);
+        });
+    };
     cb.debug = [this, gen](const QString& text) {
         UiThread::post(this, [this, gen, text] {
             if (gen != generation_ || closed_)
