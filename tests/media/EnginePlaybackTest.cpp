@@ -97,3 +97,18 @@ TEST(EnginePlayback, HttpProgressiveWithRangeSeek) {
     ASSERT_TRUE(rig.waitFor([&] { return rig.sink->lastTime >= 6; }, 6000));
     ASSERT_TRUE(rig.waitFor([&] { return rig.ended; }, 8000));
 }
+
+// The cutting proxy drops every connection after a few seconds: a live stream asks again and goes on.
+TEST(EnginePlayback, LiveStreamCutOffIsSubscribedAgain) {
+    NEED_FIXTURE(env);
+    Rig rig;
+    ASSERT_TRUE(rig.connectAndWait(hostOf(env["RIG_CUT"]) + "/live"));
+    int attempts = 0;
+    rig.play("stream_200", [&](DynamicStream& s) {
+        s.addEventListener(StreamDataEvent::SUBSCRIBE_ATTEMPT, [&](Event&) { ++attempts; });
+    });
+    ASSERT_TRUE(rig.waitFor([&] { return attempts >= 1; }, 10000));
+    int at = rig.sink->frames;
+    ASSERT_TRUE(rig.waitFor([&] { return rig.sink->frames >= at + 10; }, 10000)) << "no pictures after re-subscribing";
+    EXPECT_FALSE(rig.errors.contains(MediaErrorEvent::LIVE_STREAM_TIMEOUT));
+}

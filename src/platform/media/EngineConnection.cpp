@@ -133,6 +133,7 @@ void EngineConnection::connect(const QString& hostAndApp) {
         });
         return;
     }
+    tcUrlFor_ = backend_->options().tcUrl;
     worker_ = std::thread([this, order = std::move(order), base] { run(order, base); });
 }
 
@@ -157,6 +158,8 @@ void EngineConnection::run(std::vector<Attempt> order, RtmpSession::Target base)
         RtmpSession::Target t = base;
         t.protocol = a.protocol;
         t.port = a.port;
+        if (tcUrlFor_)
+            t.tcUrl = tcUrlFor_(t.protocol, t.host, t.port, t.app);
         auto outcome = session.connect(t, &why);
         UiThread::post(this, [this, gen, a, why] {
             if (gen == generation_)
@@ -289,6 +292,8 @@ RtmpSession::Target EngineConnection::streamTarget(const QString& playpath) cons
     t.playpath = playpath;
     t.live = isLive();
     t.timeoutMs = backend_->options().connectTimeoutMs;
+    if (tcUrlFor_)
+        t.tcUrl = tcUrlFor_(t.protocol, t.host, t.port, t.app);
     return t;
 }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -76,6 +77,7 @@ private:
     std::mutex mutex_;
     std::deque<QString> lengthRequests_;
     RtmpSession* session_ = nullptr;
+    std::function<QString(const QString&, const QString&, int, const QString&)> tcUrlFor_;
 };
 
 } // namespace rt

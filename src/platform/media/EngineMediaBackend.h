@@ -19,6 +19,9 @@ public:
         int readTimeoutMs = 10000;   // longest silence of a stream
         int liveTimeoutMs = 10000;   // a live stream's first data
         bool audio = true;           // false: no sound device is opened
+        // The tcUrl sent with connect, by protocol, host, port and application; empty: the address
+        // itself. For an edge or relay that forwards by tcUrl (the encrypted-protocol tests use one).
+        std::function<QString(const QString&, const QString&, int, const QString&)> tcUrl;
     };
     // Reads mediaConnectTimeoutMs, mediaReadTimeoutMs, mediaLiveTimeoutMs and mediaAudio (on/off).
     static Options optionsFrom(const Settings& settings);

@@ -136,6 +136,12 @@ void EngineStream::start(const QString& name, int setIndex) {
                 sendData(StreamDataEvent::END);
         });
     };
+    cb.resubscribe = [this, gen] {
+        UiThread::post(this, [this, gen] {
+            if (gen == generation_ && !closed_)
+                sendData(StreamDataEvent::SUBSCRIBE_ATTEMPT);
+        });
+    };
     cb.debug = [this, gen](const QString& text) {
         UiThread::post(this, [this, gen, text] {
             if (gen != generation_ || closed_)
@@ -191,11 +197,13 @@ void EngineStream::switchTo(int index) {
     switchGeneration_ = ++switchCounter_;
     sinceSwitch_.start();
     QVariantMap d{{QStringLiteral("index"), index}, {QStringLiteral("previous"), from}};
-    sendData(StreamDataEvent::SWITCH_REQUESTED, d);
-    sendStatus(NetStatusEvent::PLAY_TRANSITION);
+    later([this, d] {
+        sendData(StreamDataEvent::SWITCH_REQUESTED, d);
+        sendStatus(NetStatusEvent::PLAY_TRANSITION);
+    });
     // Frames come back tagged with the switch they belong to; the first of the new one completes it.
     engine_->switchTo(sourceFor(set_->streams[size_t(index)].name), switchGeneration_);
-    sendData(StreamDataEvent::SWITCH_ACKNOWLEDGED, d);
+    later([this, d] { sendData(StreamDataEvent::SWITCH_ACKNOWLEDGED, d); });
 }
 
 void EngineStream::switchUp() {
@@ -216,7 +224,7 @@ void EngineStream::pause() {
     if (audio_)
         audio_->setPaused(true);
     if (!connection_->isProgressive() || reportPauses_)
-        sendStatus(NetStatusEvent::PAUSE_NOTIFY);
+        later([this] { sendStatus(NetStatusEvent::PAUSE_NOTIFY); });
 }
 
 void EngineStream::resume() {
@@ -227,18 +235,27 @@ void EngineStream::resume() {
     if (audio_)
         audio_->setPaused(false);
     if (!connection_->isProgressive() || reportPauses_)
-        sendStatus(NetStatusEvent::UNPAUSE_NOTIFY);
+        later([this] { sendStatus(NetStatusEvent::UNPAUSE_NOTIFY); });
 }
 
 void EngineStream::seek(double seconds) {
     if (!engine_ || !std::isfinite(seconds))
         return;
     if (connection_->isLive()) {
-        sendStatus(NetStatusEvent::SEEK_FAILED, QStringLiteral("error"));
+        later([this] { sendStatus(NetStatusEvent::SEEK_FAILED, QStringLiteral("error")); });
         return;
     }
     engine_->seek(std::max(0.0, seconds));
-    sendStatus(NetStatusEvent::SEEK_NOTIFY);
+    later([this] { sendStatus(NetStatusEvent::SEEK_NOTIFY); });
+}
+
+// Notifications a command causes come after the command has returned, as the engine's own do.
+void EngineStream::later(std::function<void()> fn) {
+    const int gen = generation_;
+    UiThread::post(this, [this, gen, fn = std::move(fn)] {
+        if (gen == generation_ && !closed_)
+            fn();
+    });
 }
 
 void EngineStream::stopEngine() {

@@ -3,6 +3,7 @@
 #include "platform/media/StreamEngine.h"
 
 #include <QElapsedTimer>
+#include <functional>
 #include <optional>
 
 namespace rt {
@@ -65,6 +66,7 @@ private:
     void sendData(const QString& type, const QVariantMap& data = {});
     void onFrame(const QImage& frame, double time, int generation);
     void applyGain();
+    void later(std::function<void()> fn);
     void stopEngine();
 
     std::shared_ptr<EngineConnection> connection_;

@@ -264,8 +264,10 @@ RtmpSession::Outcome RtmpSession::connect(const Target& t, QString* why) {
     host_ = t.host.toUtf8();
     app_ = t.app.toUtf8();
     QString hostPort = t.host.contains(QLatin1Char(':')) ? QLatin1Char('[') + t.host + QLatin1Char(']') : t.host;
-    tcUrl_ = (t.protocol + QStringLiteral("://") + hostPort + QLatin1Char(':') + QString::number(t.port)
-              + QLatin1Char('/') + t.app).toUtf8();
+    tcUrl_ = (t.tcUrl.isEmpty() ? t.protocol + QStringLiteral("://") + hostPort + QLatin1Char(':') + QString::number(t.port)
+                                      + QLatin1Char('/') + t.app
+                                : t.tcUrl)
+                 .toUtf8();
     playpath_ = t.playpath.toUtf8();
     flashVer_ = QByteArrayLiteral("LNX 11,1,102,55");
 

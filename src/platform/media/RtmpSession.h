@@ -28,6 +28,7 @@ public:
         int startMs = 0;
         int bufferMs = 5000;
         int timeoutMs = 5000; // connect and longest silence
+        QString tcUrl;        // empty: protocol://host:port/app
     };
     enum class Outcome { Connected, Unreachable, TimedOut, Rejected, Stopped };
     // code, level, description of every onStatus/onPlayStatus the server sends.

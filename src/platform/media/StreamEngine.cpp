@@ -210,6 +210,24 @@ void StreamEngine::readerMain() {
     }
     int generation = 0;
     bool started = false; // the first open succeeded
+    int resubscribes = 0; // attempts since a live stream last delivered
+    // A live stream that broke off is asked for again a few times before it counts as lost.
+    auto tryResubscribe = [&]() -> bool {
+        if (!src.live || !started || resubscribes >= 3 || stop_)
+            return false;
+        ++resubscribes;
+        if (cb_.resubscribe)
+            cb_.resubscribe();
+        std::unique_lock lock(mutex_);
+        cv_.wait_for(lock, std::chrono::milliseconds(500), [&] { return stop_.load(); });
+        queue_.clear();
+        lock.unlock();
+        auto f = std::make_unique<Item>();
+        f->kind = Item::Flush;
+        f->generation = generation;
+        push(std::move(f));
+        return !stop_;
+    };
     int64_t windowStart = av_gettime_relative();
     qint64 windowBytes = 0;
     double firstPts = -1, lastPts = -1;
@@ -246,6 +264,16 @@ void StreamEngine::readerMain() {
             if (outcome != RtmpSession::Outcome::Connected) {
                 if (cb_.debug)
                     cb_.debug(QStringLiteral("stream session failed: ") + why);
+                if (tryResubscribe())
+                    continue;
+                if (src.live && started) {
+                    cb_.error(9, QStringLiteral("live stream lost: ") + why);
+                    auto e = std::make_unique<Item>();
+                    e->kind = Item::Eof;
+                    e->failed = true;
+                    push(std::move(e));
+                    break;
+                }
                 if (cb_.status)
                     cb_.status(QStringLiteral("NetStream.Play.Failed"), QStringLiteral("error"), why);
                 if (cb_.error)
@@ -416,6 +444,10 @@ void StreamEngine::readerMain() {
                 if (stop_)
                     break;
                 bool cleanEnd = src.rtmp ? o.session->stopped() : e == AVERROR_EOF;
+                if (src.rtmp && src.live && tryResubscribe()) {
+                    reopen = true;
+                    break;
+                }
                 if (src.rtmp && !cleanEnd) {
                     if (src.live && o.session->timedOut())
                         cb_.error(9, QStringLiteral("live stream went silent"));
@@ -490,6 +522,7 @@ void StreamEngine::readerMain() {
                     playBps_ = double(loaded) / (lastPts - firstPts);
             }
             push(std::move(item));
+            resubscribes = 0;
         }
         av_packet_free(&pkt);
         {

@@ -34,6 +34,7 @@ public:
         std::function<void(const QImage& frame, double time, int generation)> frame;
         std::function<void()> end;
         std::function<void(const QString& text)> debug;
+        std::function<void()> resubscribe; // a live stream broke off and is asked for again
     };
     struct Timing {
         int connectTimeoutMs = 8000; // opening the source
