@@ -44,7 +44,8 @@ void FakeStream::close() {
 bool FakeStream::isProgressive() const {
     if (progressive_)
         return *progressive_;
-    return connection_ && connection_->isProgressive();
+    const auto c = connection_.lock();
+    return c && c->isProgressive();
 }
 
 void FakeStream::attachVideo(const std::shared_ptr<VideoSink>& sink) {

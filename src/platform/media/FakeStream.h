@@ -49,7 +49,7 @@ public:
     double bytesLoaded() const override { return bytesLoaded_; }
     double bytesTotal() const override { return bytesTotal_; }
     bool isProgressive() const override;
-    std::shared_ptr<CdnConnection> connection() const override { return connection_; }
+    std::shared_ptr<CdnConnection> connection() const override { return connection_.lock(); }
     void attachVideo(const std::shared_ptr<VideoSink>& sink) override;
     QImage lastFrame() const override { return lastFrame_; }
     StreamStats stats() const override { return stats_; }
@@ -83,7 +83,7 @@ public:
     void sendFrame(const QImage& frame); // to the attached sink, as the engine would
 
 private:
-    std::shared_ptr<CdnConnection> connection_;
+    std::weak_ptr<CdnConnection> connection_; // the connection keeps its streams: weak back, no cycle
     double volume_ = 1, soundLevel_ = 1, maxBuffer_ = 0;
     bool fastStart_ = false, reportPauses_ = false, manual_ = false;
     std::optional<QString> liveAuth_ = QString();

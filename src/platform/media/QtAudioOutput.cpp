@@ -81,6 +81,7 @@ bool QtAudioOutput::open(int sampleRate, int channels) {
     sink_ = new QAudioSink(dev, f);
     sink_->setBufferSize(sampleRate * channels * 2 / 5); // 200 ms
     sink_->start(ring_.get());
+    sinkBytes_ = sink_->bufferSize();
     if (sink_->error() != QAudio::NoError) {
         close();
         return false;
@@ -104,16 +105,17 @@ int QtAudioOutput::write(const int16_t* samples, int frames) {
 qint64 QtAudioOutput::bufferedUs() const {
     if (!ring_ || rate_ <= 0)
         return 0;
-    return ring_->queued() * 1000000 / (qint64(rate_) * channels_ * 2);
+    qint64 inSink = std::min(ring_->consumed(), sinkBytes_.load());
+    return (ring_->queued() + inSink) * 1000000 / (qint64(rate_) * channels_ * 2);
 }
 
 qint64 QtAudioOutput::playedUs() const {
     if (!ring_ || rate_ <= 0)
         return 0;
-    // What the sink took, less what still sits in its own buffer.
+    // What the sink took, less the most its own buffer can hold (asking the sink itself is for the
+    // app thread only; this runs on the decoder's).
     qint64 taken = ring_->consumed();
-    qint64 inSink = sink_ ? std::max<qint64>(0, sink_->bufferSize() - sink_->bytesFree()) : 0;
-    return std::max<qint64>(0, taken - inSink) * 1000000 / (qint64(rate_) * channels_ * 2);
+    return std::max<qint64>(0, taken - sinkBytes_.load()) * 1000000 / (qint64(rate_) * channels_ * 2);
 }
 
 void QtAudioOutput::flush() {

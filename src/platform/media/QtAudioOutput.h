@@ -2,6 +2,7 @@
 #include "platform/media/AudioOutput.h"
 
 #include <QIODevice>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -35,6 +36,7 @@ private:
     std::unique_ptr<Ring> ring_;
     QAudioSink* sink_ = nullptr;
     int rate_ = 0, channels_ = 0;
+    std::atomic<qint64> sinkBytes_{0};
     QString device_ = QStringLiteral("default output");
 };
 
