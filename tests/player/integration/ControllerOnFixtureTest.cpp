@@ -242,3 +242,64 @@ TEST_F(OnFixture, DescriptionsOpenToTheirStreams) {
     EXPECT_GT(model->time(), 0);
     report("metafile");
 }
+
+namespace {
+int countIn(const char* dir) {
+    return int(QDir(QString::fromLatin1(dir)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+// Threads and descriptors go a moment after their join.
+bool settlesTo(int tasks, int fds) {
+    for (int i = 0; i < 100; ++i) {
+        if (countIn("/proc/self/task") <= tasks && countIn("/proc/self/fd") <= fds)
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+} // namespace
+
+TEST_F(OnFixture, DroppingThePlayerMidConnectMidBufferAndMidPlayLeavesNothingBehind) {
+    const QString stall = QStringLiteral("127.0.0.1:") + env.value("RIG_STALL_PORT");
+    // One description and one stream first, so what Qt keeps for the process exists: its network
+    // thread and its kept-alive connection to the fixture's HTTP server.
+    open(env.value("RIG_HTTP") + "/list.rss");
+    waitFor([&] { return events.contains(Model::EVENT_PLAYLIST_ITEMS); }, 8000);
+    open(env.value("RIG_HTTP") + "/clip.mp4");
+    waitFor([&] { return surface->frames >= 3; }, 8000);
+    controller.reset();
+    platform.scheduler().advance(50);
+    struct Case {
+        const char* name;
+        QString src;
+        std::function<bool()> until;
+    };
+    int tasks = 0, fds = 0;
+    auto started = [&] { return countIn("/proc/self/task") + countIn("/proc/self/fd") > tasks + fds; };
+    const Case cases[] = {
+        {"mid-connect", "rtmp://" + stall + "/vod/clip.mp4", started},
+        // Qt's network thread does the fetch: nothing of the player's own to see running.
+        {"mid-description", "http://" + stall + "/list.rss", [] { return true; }},
+        {"mid-buffer", rtmp("RIG_RTMP", "/live/stream_800"),
+         [&] { return controller->stream() && !events.contains(Model::EVENT_BUFFER_FULL); }},
+        {"mid-play", rtmp("RIG_RTMP", "/vod/clip.mp4"), [&] { return surface->frames >= 5; }},
+        {"mid-play (SMIL set)", env.value("RIG_HTTP") + "/vod.smil", [&] { return surface->frames >= 5; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tasks = countIn("/proc/self/task");
+        fds = countIn("/proc/self/fd");
+        open(c.src);
+        platform.scheduler().advance(100);
+        ASSERT_TRUE(waitFor(c.until, 8000)) << model->debugTrace().toStdString();
+        if (c.src.startsWith(QLatin1String("rtmp")) || c.src.endsWith(QLatin1String(".smil"))) {
+            EXPECT_TRUE(started()) << "nothing was running";
+        }
+        QElapsedTimer t;
+        t.start();
+        controller.reset();
+        EXPECT_LT(t.elapsed(), 1000) << "closing took long";
+        platform.scheduler().advance(50); // a late answer or picture finds nobody
+        EXPECT_TRUE(settlesTo(tasks, fds)) << countIn("/proc/self/task") << " threads (were " << tasks << "), "
+                                           << countIn("/proc/self/fd") << " descriptors (were " << fds << ")";
+    }
+}
