@@ -55,8 +55,11 @@ public:
     static constexpr const char* NAME = "The Fenmark Championship";
     static constexpr const char* COURSE = "Fenmark Links";
 
-    // The course is the app's built-in one; ok() is false (and error() says why) when it cannot be read.
-    explicit Championship(std::uint64_t seed);
+    // fieldSize: the number of players (the championship's own is FIELD; at least CUT_PLACES, at
+    // most MAX_FIELD, for measuring long lists). The course is the app's built-in one; ok() is
+    // false (and error() says why) when it cannot be read.
+    explicit Championship(std::uint64_t seed, int fieldSize = FIELD);
+    static constexpr int MAX_FIELD = 2000; // every first name with every last name
     bool ok() const { return _error.isEmpty(); }
     QString error() const { return _error; }
 
@@ -104,6 +107,7 @@ private:
 
     QString _error;
     QList<CourseHole> _course;
+    int _fieldSize = FIELD;
     QList<Golfer> _field;
     std::array<QList<QList<int>>, 4> _groups;
     std::array<QList<QTime>, 4> _groupTimes;

@@ -320,13 +320,14 @@ bool SampleWriter::writeStatistics(State state) {
                        294 + 9 * g.skill + 12 * (rng.unit() - 0.5)};
     };
     Figures field{0, 0, 0, 0, 0};
+    const double fieldSize = double(_c.field().size());
     for (const Golfer& g : _c.field()) {
         const Figures f = figures(g);
-        field.greens += f.greens / Championship::FIELD;
-        field.fairways += f.fairways / Championship::FIELD;
-        field.sand += f.sand / Championship::FIELD;
-        field.putts += f.putts / Championship::FIELD;
-        field.driving += f.driving / Championship::FIELD;
+        field.greens += f.greens / fieldSize;
+        field.fairways += f.fairways / fieldSize;
+        field.sand += f.sand / fieldSize;
+        field.putts += f.putts / fieldSize;
+        field.driving += f.driving / fieldSize;
     }
     for (const Golfer& g : _c.field()) {
         pugi::xml_document doc;

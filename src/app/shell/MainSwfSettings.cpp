@@ -87,6 +87,9 @@ void MainSwf::_setUtcOffset() {
     const QDateTime now = _now();
     const int offset = now.toLocalTime().offsetFromUtc();
     utcOffset = -offset / 3600.0;
+    // The zone is looked up again only when it no longer agrees with the phone's offset now.
+    if (phoneZone_.isValid() && phoneZone_.offsetFromUtc(now) == offset)
+        return;
     QTimeZone zone = QTimeZone::systemTimeZone();
     if (!zone.isValid() || zone.offsetFromUtc(now) != offset)
         zone = QTimeZone(offset); // a zone Qt cannot name: today's offset, as the phone gives it

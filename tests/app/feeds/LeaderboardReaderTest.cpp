@@ -301,9 +301,10 @@ TEST_F(LeaderboardReaderTest, FollowingKeepsOnlyFollowedPlayersAndLeavesTheLeade
     EXPECT_EQ(lastCall().arg, QStringLiteral("following"));
     EXPECT_TRUE(lastCall().flag);
     EXPECT_EQ(lastCall().list, &fm->followingArray()); // the cache itself
-    // Untouched by a Following read: no followed-list check, same board ids, info and cut.
+    // Untouched by a Following read: no followed-list check, info and cut. The board's ids are
+    // the field the picker offers, so they follow this read.
     EXPECT_EQ(shell->followingArray, (QList<double>{2.0, 5.0, 99.0}));
-    EXPECT_EQ(fm->_followPlayerLeaderBoard, (QList<int>{3, 2, 1}));
+    EXPECT_EQ(fm->_followPlayerLeaderBoard, (QList<int>{4, 2, 1, 5}));
     EXPECT_EQ(shell->championshipInfoArray, info);
     EXPECT_EQ(shell->cutID, cutID);
     EXPECT_EQ(fm->leaderboardArray().size(), 3);

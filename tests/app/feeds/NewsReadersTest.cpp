@@ -263,13 +263,39 @@ TEST_F(NewsReadersTest, EmptyDocumentsTakeTheFailureRoutes) {
 
 TEST_F(NewsReadersTest, UnusableArticlesShowTheNewsPanel) {
     const QString query = QStringLiteral("newsid={") + GUID + QStringLiteral("}");
-    for (const char* body : {"<news/>", "", "<news><item><title>T</title><text>x</text></item></news>",
-                             "<news><item><title>T</title>"}) {
+    for (const char* body : {"<news/>", "", "<news><item><title>T</title>"}) {
         SCOPED_TRACE(body);
         request(QStringLiteral("news"), NEWS_URL, body, query, QStringLiteral("readNewsArticle"));
         EXPECT_TRUE(controller->calls.empty());
         EXPECT_EQ(panel->keys, QStringList{QStringLiteral("news")});
     }
+}
+
+TEST_F(NewsReadersTest, AnArticleWithoutAPictureIsItsTextAlone) {
+    const QString query = QStringLiteral("newsid={") + GUID + QStringLiteral("}");
+    request(QStringLiteral("news"), NEWS_URL,
+            "<news><item><title>T</title><text>x</text><pubDate>Thu</pubDate></item></news>", query,
+            QStringLiteral("readNewsArticle"));
+    ASSERT_EQ(onlyCall().rows, 1);
+    EXPECT_EQ(capture->subScreenRows.first(), (FeedRow{"T", "x", "", "Thu"}));
+}
+
+TEST_F(NewsReadersTest, RelativeAddressesResolveAgainstTheFeedThatCarriedThem) {
+    request(QStringLiteral("news"), NEWS_URL, R"(<news>
+<item><title>A</title><link>story.html?id=1</link><media_thumbnail url="pics/a.png"/></item>
+<item><title>B</title><link>http://elsewhere.test/b</link><media_thumbnail url="/http://pics.test/b.png"/></item>
+<item><title>C</title><link>/c</link><media_thumbnail url="//cdn.test/c.png"/></item></news>)");
+    ASSERT_EQ(onlyCall().rows, 3);
+    const FeedRows& rows = fm->newsArray(); // last item first
+    EXPECT_EQ(column(rows, 5), (QStringList{"http://cdn.test/c.png", "http://pics.test/b.png", "http://feeds.test/pics/a.png"}));
+    EXPECT_EQ(column(rows, 6), column(rows, 5));
+    EXPECT_EQ(column(rows, 2), (QStringList{"http://feeds.test/c", "http://elsewhere.test/b", "http://feeds.test/story.html?id=1"}));
+
+    const QString query = QStringLiteral("newsid={") + GUID + QStringLiteral("}");
+    request(QStringLiteral("news"), NEWS_URL, R"(<news><item><title>T</title><media_content url="../pics/big.png"/></item></news>)",
+            query, QStringLiteral("readNewsArticle"));
+    ASSERT_EQ(onlyCall().rows, 1);
+    EXPECT_EQ(capture->subScreenRows.first()[2].toString(), QStringLiteral("http://feeds.test/pics/big.png"));
 }
 
 } // namespace

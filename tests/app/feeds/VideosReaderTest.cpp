@@ -130,4 +130,17 @@ TEST_F(VideosReaderTest, NothingToShowGivesTheLastRowsOrThePanel) {
     }
 }
 
+TEST_F(VideosReaderTest, RelativeAddressesResolveAndDatesAreCutBetweenCharacters) {
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80"), wink = QString::fromUtf8("\xF0\x9F\x98\x89");
+    request(rss(item("a", "Thu, 14 Ju" + grin + " 2011", QStringLiteral("media/a.mp4")) +
+                item("b", "Thu, 14 Ju" + wink + " 2011", QStringLiteral("rtmp://live.test/app/b")) +
+                QStringLiteral(R"(<item><media:thumbnail url="/pics/c.png"/><media:group><media:content url="c.mp4"/></media:group></item>)")));
+    expectHandedTheCache(3);
+    EXPECT_EQ(column(rows(), 1), (QStringList{"http://feeds.test/c.mp4", "rtmp://live.test/app/b", "http://feeds.test/media/a.mp4"}));
+    EXPECT_EQ(column(rows(), 5), (QStringList{"http://feeds.test/pics/c.png", "http://v.test/b.png", "http://v.test/a.png"}));
+    // A character the 11th unit falls in is kept whole, so the two days stay two groups.
+    EXPECT_EQ(rows()[2][2].toString(), "Thu, 14 Ju" + grin);
+    EXPECT_EQ(rows()[1][2].toString(), "Thu, 14 Ju" + wink);
+}
+
 } // namespace
