@@ -119,7 +119,7 @@ TEST(News, TopStoriesWhosePicturesFailShowPlainRowsAndAnArticleWithoutAPictureSh
 
     // The article of the first story: its text, no panel, no picture.
     EXPECT_FALSE(run.out.contains(QStringLiteral("Top stories are not available at the moment")));
-    const QString body = run.line({QStringLiteral("TextField \"bodyText\""), QStringLiteral("Ivo Holloway reached")});
+    const QString body = run.line({QStringLiteral("TextField \"bodyText\""), QStringLiteral("Anders Nakamura reached")});
     ASSERT_FALSE(body.isEmpty()) << run.out.right(4000).toStdString();
     const QString content = run.line({QStringLiteral("MovieClip \"content\" (")});
     const auto yOf = [](const QString& l) {

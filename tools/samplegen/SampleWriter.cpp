@@ -589,6 +589,11 @@ bool SampleWriter::writeNews() {
                             : n.join(QString());
     };
     auto lower = [](int hole) { return BuiltInCourse::title(hole).toLower(); };
+    // Headlines count a shared lead in words, so they stay short.
+    auto howMany = [](qsizetype n) {
+        static const char* const words[] = {"", "One", "Two", "Three", "Four", "Five", "Six"};
+        return n < qsizetype(std::size(words)) ? QString::fromLatin1(words[n]) : QString::number(n);
+    };
 
     const auto [leaders1, score1] = leadersAfter(1);
     const auto [leaders2, score2] = leadersAfter(2);
@@ -643,7 +648,7 @@ bool SampleWriter::writeNews() {
 
     struct Story { QString title, summary, body; int day; QTime time; };
     const QList<Story> stories = {
-        {shared2 ? QStringLiteral("%1 share the lead at halfway").arg(names(leaders2))
+        {shared2 ? QStringLiteral("%1 share the lead at halfway").arg(howMany(leaders2.size()))
                  : QStringLiteral("%1 sets the pace at halfway").arg(halfway.name()),
          QStringLiteral("%1 %2 at %3 as the cut falls.")
              .arg(names(leaders2), shared2 ? QStringLiteral("share the lead") : QStringLiteral("leads"),
@@ -663,7 +668,7 @@ bool SampleWriter::writeNews() {
              .arg(madeCut)
              .arg(hhmm(round3.first()), hhmm(round3.last())),
          -1, QTime(19, 30)},
-        {shared1 ? QStringLiteral("%1 share the lead after the first round").arg(names(leaders1))
+        {shared1 ? QStringLiteral("%1 share the first-round lead").arg(howMany(leaders1.size()))
                  : QStringLiteral("%1 leads after the first round").arg(leaders1.first()->name()),
          QStringLiteral("An opening %1 gives %2 %3.")
              .arg(signedText(score1), names(leaders1),
