@@ -8,7 +8,7 @@ const QList<SampleLayout::Feed>& SampleLayout::feeds() {
         {"PlayerScorecards", "/feeds/statistics.xml", ""},
         {"Weather", "/feeds/weather.xml", "weather.xml"},
         {"VideoOnDemand", "/feeds/videos.xml", "videos.xml"},
-        {"News", "/feeds/news.xml", "news.xml"},
+        {"News", "/feeds/news.xml", "news/%1.xml"},
         {"Bulletin", "/feeds/bulletins.xml", "bulletins.xml"},
         {"Players", "/feeds/players.xml", "players.xml"},
         {"TeeTimes", "/feeds/teetimes.xml", ""},
@@ -44,6 +44,9 @@ QString SampleLayout::stateName(ChampionshipState state) {
 }
 
 ChampionshipState SampleLayout::documentState(const QString& configName, ChampionshipState state) {
+    // The news is written before the start and then during the rounds; nothing later.
+    if (configName == u"News")
+        return state == ChampionshipState::Pre ? state : ChampionshipState::Mid;
     if (state == ChampionshipState::Playoff && configName != u"Leaderboard" && configName != u"PlayOff")
         return ChampionshipState::Final;
     return state;

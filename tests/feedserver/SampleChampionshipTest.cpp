@@ -5,6 +5,7 @@
 #include "app/views/CourseView.h"
 #include "feedserver/SampleLayout.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrlQuery>
@@ -319,6 +320,30 @@ TEST_F(SampleChampionship, ThePlayoffIsPlayedThenDecidedAndEveryFeedAgrees) {
         EXPECT_LT(decided.at(winnerId), strokes) << "fewest strokes wins";
         EXPECT_EQ(top[id], decided.size() > 2 ? "T2" : "2");
     }
+}
+
+TEST_F(SampleChampionship, NoStoryReportsARoundBeforeItIsPlayed) {
+    auto dates = [] {
+        QList<QDateTime> out;
+        const auto doc = load(QStringLiteral("/feeds/news.xml"));
+        for (pugi::xml_node item : doc->document_element().children("item")) {
+            const QDateTime t = QLocale::c().toDateTime(QString(item.child("pubDate").text().get()),
+                                                        QStringLiteral("ddd, dd MMM yyyy HH:mm"));
+            EXPECT_TRUE(t.isValid()) << item.child("pubDate").text().get();
+            out << QDateTime(t.date(), t.time(), SampleCalendar::venueZone());
+        }
+        return out;
+    };
+    at(ChampionshipState::Pre);
+    const QList<QDateTime> before = dates();
+    EXPECT_FALSE(before.isEmpty());
+    for (const QDateTime& t : before)
+        EXPECT_LT(t, server->calendar().championshipStart()) << qPrintable(t.toString(Qt::ISODate));
+    at(ChampionshipState::Mid);
+    const QList<QDateTime> during = dates();
+    EXPECT_GT(during.size(), before.size()) << "the round reports join the list";
+    for (const QDateTime& t : during)
+        EXPECT_LT(t, server->now()) << qPrintable(t.toString(Qt::ISODate));
 }
 
 } // namespace

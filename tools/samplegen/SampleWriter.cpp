@@ -62,6 +62,20 @@ QString guidFor(int index) {
            u'-' + hex.mid(20, 12);
 }
 
+// One item of the news list, added to it.
+pugi::xml_node newsItem(pugi::xml_node list, const QString& title, const QString& summary, const QString& body,
+                        const QString& date, const QString& guid, int picture) {
+    pugi::xml_node item = child(list, "item");
+    child(item, "title", title);
+    child(item, "description", summary);
+    child(item, "link", T::base() + QStringLiteral("/feeds/news.xml?newsid={%1}").arg(guid));
+    child(item, "pubDate", date);
+    child(item, "text", body.section(u'\n', 0, 0));
+    set(child(item, "media_thumbnail"), "url", T::base() + u'/' + SampleLayout::newsThumbnail(picture));
+    child(item, "guid", guid);
+    return item;
+}
+
 }  // namespace
 
 SampleWriter::SampleWriter(const Championship& championship, QString outDir)
@@ -116,7 +130,7 @@ bool SampleWriter::savePicture(const QImage& image, const QString& relativePath)
 bool SampleWriter::writeAll() {
     // The generated folders are rebuilt whole, so that nothing stale is left to be served.
     for (const char* dir : {"leaderboard", "statistics", "holes", "playoff", "teetimes",
-                            "articles", "pics"})
+                            "articles", "pics", "news"})
         QDir(_outDir + u'/' + QLatin1String(dir)).removeRecursively();
     bool ok = writeConfig() && writePlayers() && writeTeeTimes() && writeNews() &&
               writeBulletins() && writeWeather() && writeVideos() && writeVideoStreaming() &&
@@ -575,6 +589,11 @@ bool SampleWriter::writeNews() {
                             : n.join(QString());
     };
     auto lower = [](int hole) { return BuiltInCourse::title(hole).toLower(); };
+    // Headlines count a shared lead in words, so they stay short.
+    auto howMany = [](qsizetype n) {
+        static const char* const words[] = {"", "One", "Two", "Three", "Four", "Five", "Six"};
+        return n < qsizetype(std::size(words)) ? QString::fromLatin1(words[n]) : QString::number(n);
+    };
 
     const auto [leaders1, score1] = leadersAfter(1);
     const auto [leaders2, score2] = leadersAfter(2);
@@ -629,7 +648,7 @@ bool SampleWriter::writeNews() {
 
     struct Story { QString title, summary, body; int day; QTime time; };
     const QList<Story> stories = {
-        {shared2 ? QStringLiteral("%1 share the lead at halfway").arg(names(leaders2))
+        {shared2 ? QStringLiteral("%1 share the lead at halfway").arg(howMany(leaders2.size()))
                  : QStringLiteral("%1 sets the pace at halfway").arg(halfway.name()),
          QStringLiteral("%1 %2 at %3 as the cut falls.")
              .arg(names(leaders2), shared2 ? QStringLiteral("share the lead") : QStringLiteral("leads"),
@@ -649,7 +668,7 @@ bool SampleWriter::writeNews() {
              .arg(madeCut)
              .arg(hhmm(round3.first()), hhmm(round3.last())),
          -1, QTime(19, 30)},
-        {shared1 ? QStringLiteral("%1 share the lead after the first round").arg(names(leaders1))
+        {shared1 ? QStringLiteral("%1 share the first-round lead").arg(howMany(leaders1.size()))
                  : QStringLiteral("%1 leads after the first round").arg(leaders1.first()->name()),
          QStringLiteral("An opening %1 gives %2 %3.")
              .arg(signedText(score1), names(leaders1),
@@ -695,21 +714,18 @@ bool SampleWriter::writeNews() {
                         "the app.\n\nFollow your favourite players from the leaderboard."),
          -6, QTime(8, 0)},
     };
-    pugi::xml_document doc;
+    // Before the start the list holds only the stories written before it; the round reports come later.
+    pugi::xml_document doc, before;
     pugi::xml_node top = root(doc, "news");
+    pugi::xml_node beforeTop = root(before, "news");
     for (int i = 0; i < stories.size(); ++i) {
         const Story& s = stories[i];
         const QString guid = guidFor(i);
         const QString date = T::date("news", s.day, s.time);
-        pugi::xml_node item = child(top, "item");
-        child(item, "title", s.title);
-        child(item, "description", s.summary);
-        child(item, "link", T::base() + QStringLiteral("/feeds/news.xml?newsid={%1}").arg(guid));
-        child(item, "pubDate", date);
-        child(item, "text", s.body.section(u'\n', 0, 0));
-        set(child(item, "media_thumbnail"), "url",
-            T::base() + u'/' + SampleLayout::newsThumbnail(i + 1));
-        child(item, "guid", guid);
+        const pugi::xml_node item = newsItem(top, s.title, s.summary, s.body, date, guid, i + 1);
+        if (s.day < SampleCalendar::FIRST_ROUND_DAY)
+            beforeTop.append_copy(item);
+
 
         pugi::xml_document article;
         pugi::xml_node news = root(article, "news");
@@ -723,8 +739,10 @@ bool SampleWriter::writeNews() {
         if (!save(article, SampleLayout::articleFile(guid)))
             return false;
     }
-    return save(doc, SampleLayout::feedFile("News", State::Mid));
+    return save(doc, SampleLayout::feedFile("News", State::Mid)) &&
+           save(before, SampleLayout::feedFile("News", State::Pre));
 }
+
 
 bool SampleWriter::writeBulletins() {
     struct Bulletin { QString text; int day; QTime time; };
