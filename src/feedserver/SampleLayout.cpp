@@ -37,20 +37,28 @@ QString SampleLayout::stateName(ChampionshipState state) {
     switch (state) {
     case ChampionshipState::Pre: return QStringLiteral("pre");
     case ChampionshipState::Mid: return QStringLiteral("mid");
+    case ChampionshipState::Playoff: return QStringLiteral("playoff");
     case ChampionshipState::Final: return QStringLiteral("final");
     }
     return QString();
+}
+
+ChampionshipState SampleLayout::documentState(const QString& configName, ChampionshipState state) {
+    if (state == ChampionshipState::Playoff && configName != u"Leaderboard" && configName != u"PlayOff")
+        return ChampionshipState::Final;
+    return state;
 }
 
 QString SampleLayout::feedFile(const QString& configName, ChampionshipState state) {
     const Feed* f = feedByName(configName);
     if (!f || f->file.isEmpty())
         return QString();
-    return f->file.contains(u"%1") ? f->file.arg(stateName(state)) : f->file;
+    return f->file.contains(u"%1") ? f->file.arg(stateName(documentState(configName, state))) : f->file;
 }
 
 QString SampleLayout::statisticsFile(ChampionshipState state, const QString& playerId) {
-    return QStringLiteral("statistics/%1/%2.xml").arg(stateName(state), playerId);
+    return QStringLiteral("statistics/%1/%2.xml")
+        .arg(stateName(documentState(QStringLiteral("PlayerScorecards"), state)), playerId);
 }
 
 QString SampleLayout::articleFile(const QString& guid) {

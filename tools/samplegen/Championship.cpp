@@ -1,5 +1,7 @@
 #include "Championship.h"
 
+#include "BuiltInCourse.h"
+
 #include <QSet>
 #include <algorithm>
 
@@ -37,18 +39,16 @@ const char* const COUNTRIES[] = {"ENG", "SCO", "WAL", "NIR", "IRL", "USA", "ESP"
                                  "AUS", "RSA", "JPN", "KOR", "ARG", "GER", "FRA", "DEN",
                                  "ITA", "CAN", "NZL", "FIN"};
 
-// Par 71, with yardages of a links course.
-const int PARS[18] = {4, 4, 3, 5, 4, 4, 3, 4, 5, 4, 3, 4, 5, 4, 4, 3, 4, 4};
-const int YARDS[18] = {418, 436, 198, 561, 452, 397, 176, 441, 548,
-                       407, 214, 463, 577, 389, 455, 231, 472, 444};
-
 QTime addMinutes(QTime t, int minutes) { return t.addSecs(minutes * 60); }
 
 }  // namespace
 
-Championship::Championship(std::uint64_t seed) {
+Championship::Championship(std::uint64_t seed, int fieldSize)
+    : _fieldSize(std::clamp(fieldSize, int(CUT_PLACES), int(MAX_FIELD))) {
     Rng rng(seed);
     makeCourse();
+    if (!ok())
+        return;
     makeField(rng);
     for (Golfer& g : _field) {
         playRound(rng, g, 1);
@@ -67,9 +67,13 @@ Championship::Championship(std::uint64_t seed) {
     _playoffWinner = _playoff.isEmpty() ? 0 : _playoff[rng.below(int(_playoff.size()))];
 }
 
-void Championship::makeCourse() {
-    for (int i = 0; i < 18; ++i)
-        _course.append({i + 1, PARS[i], YARDS[i]});
+void Championship::makeCourse() { _course = BuiltInCourse::holes(&_error); }
+
+int Championship::toParThrough(const Golfer& g, int round, int hole) const {
+    int d = 0;
+    for (int h = 0; h < hole; ++h)
+        d += g.strokes[round - 1][h] - _course[h].par;
+    return d;
 }
 
 int Championship::coursePar() const {
@@ -84,12 +88,12 @@ void Championship::makeField(Rng& rng) {
     QSet<int> ids;
     const int firstCount = int(std::size(FIRST_NAMES));
     const int lastCount = int(std::size(LAST_NAMES));
-    while (_field.size() < FIELD) {
+    while (_field.size() < _fieldSize) {
         Golfer g;
         g.first = QString::fromLatin1(FIRST_NAMES[rng.below(firstCount)]);
         g.last = QString::fromLatin1(LAST_NAMES[rng.below(lastCount)]);
-        if (names.contains(g.name()))
-            continue;
+        if (names.contains(g.name()) && names.size() < firstCount * lastCount)
+            continue; // names repeat only in a field larger than the names can make
         int id = 0;
         do
             id = 10000 + rng.below(90000);
@@ -137,6 +141,7 @@ int Championship::holesPlayed(const Golfer& g, ChampionshipState state, int roun
             return std::clamp(minutes / 15, 0, 18);
         }
         return 0;
+    case ChampionshipState::Playoff:
     case ChampionshipState::Final: return round <= 2 || g.madeCut ? 18 : 0;
     }
     return 0;
@@ -177,8 +182,12 @@ void Championship::makeCutAndDraw() {
     // Rounds 1 and 2: threesomes in field order, from 06:30 every ten minutes; the morning
     // groups of round 1 go out in the afternoon of round 2.
     QList<QList<int>> threes;
-    for (int i = 0; i < FIELD; i += 3)
-        threes.append({_field[i].id, _field[i + 1].id, _field[i + 2].id});
+    for (int i = 0; i < _fieldSize; i += 3) {
+        QList<int> group;
+        for (int k = i; k < std::min(i + 3, _fieldSize); ++k)
+            group.append(_field[k].id);
+        threes.append(group);
+    }
     const QTime first(6, 30);
     for (int i = 0; i < threes.size(); ++i) {
         _groups[0].append(threes[i]);
@@ -281,7 +290,7 @@ void Championship::makePractice() {
     // Each practice day a quarter of the field plays, in groups of up to five.
     for (int d = 0; d < 4; ++d) {
         QList<int> ids;
-        for (int i = d; i < FIELD; i += 4)
+        for (int i = d; i < _fieldSize; i += 4)
             ids.append(_field[i].id);
         for (int i = 0, k = 0; i < ids.size(); i += 5, ++k) {
             _practice[d].append(ids.mid(i, 5));

@@ -2,10 +2,10 @@
 // follow picker's list.
 #include "app/feeds/FeedsManager.h"
 #include "app/feeds/FeedLimits.h"
+#include "app/feeds/FeedNumber.h"
 #include "app/screen/ContentController.h"
 #include "platform/xml/XmlDocument.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -17,22 +17,7 @@ namespace {
 const QString TEETIMES = QStringLiteral("teetimes");
 const QString FOLLOW_PLAYER = QStringLiteral("followPlayer");
 
-// A feed text as a whole number: blank is 0, the fraction is dropped, and anything that is not a
-// plain decimal number, or does not fit an int, is 0.
-int integer(const QString& raw) {
-    const QString text = raw.trimmed();
-    if (text.isEmpty())
-        return 0;
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    if (!decimal.match(text).hasMatch())
-        return 0;
-    bool ok = false;
-    const double v = std::trunc(text.toDouble(&ok));
-    if (!ok || !std::isfinite(v) || v < double(std::numeric_limits<int>::min()) ||
-        v > double(std::numeric_limits<int>::max()))
-        return 0;
-    return int(v);
-}
+using feednumber::integerOf;
 
 QString textOf(const rt::XmlElement& e, const char* name) {
     const QString v = e.attribute(name);
@@ -72,7 +57,7 @@ void FeedsManager::_readTeeTimes(const rt::XmlDocument& doc) {
             std::vector<rt::XmlElement> ps = g->children(rt::XmlName::none("Player"));
             FeedLimits::capRows(ps);
             for (auto p = ps.crbegin(); p != ps.crend(); ++p)
-                players.append(QVariant(QVariantList{textOf(*p, "no"), integer(p->attribute("id")),
+                players.append(QVariant(QVariantList{textOf(*p, "no"), integerOf(*p, "id"),
                                                      textOf(*p, "Country"), FeedLimits::name(p->text())}));
             groups.append(fenmark::FeedRow{textOf(*g, "Tee-offTime"), QVariant(players)});
         }
@@ -95,7 +80,7 @@ void FeedsManager::_readReadAllPlayers(const rt::XmlDocument& doc) {
     }
     FeedRows rows;
     for (auto p = players.crbegin(); p != players.crend(); ++p) {
-        const int id = integer(p->attribute("playerId"));
+        const int id = integerOf(*p, "playerId");
         if (!_checkPlayerInLeaderBoard(id))
             continue;
         rows.append(fenmark::FeedRow{id, rearrangedPlayerName(textOf(*p, "playerName"))});

@@ -3,11 +3,11 @@
 #include "app/data/PlayoffData.h"
 #include "app/feeds/FeedsManager.h"
 #include "app/feeds/FeedLimits.h"
+#include "app/feeds/FeedNumber.h"
 #include "app/screen/ContentController.h"
 #include "app/shell/MainSwf.h"
 #include "platform/xml/XmlDocument.h"
 
-#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -17,39 +17,8 @@ namespace {
 
 const QString PLAYOFF = QStringLiteral("playoff");
 
-// A feed text as a number: blank is 0; decimal, exponent, hexadecimal and "Infinity" are read;
-// anything else is not a number.
-double number(const QString& raw) {
-    const QString text = raw.trimmed();
-    if (text.isEmpty())
-        return 0;
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    if (decimal.match(text).hasMatch()) {
-        bool ok = false;
-        const double v = text.toDouble(&ok);
-        if (ok)
-            return v;
-        // Too large for a double: the sign decides which infinity.
-        return text.startsWith(QLatin1Char('-')) ? -std::numeric_limits<double>::infinity()
-                                                 : std::numeric_limits<double>::infinity();
-    }
-    static const QRegularExpression hex(QStringLiteral("^0[xX][0-9a-fA-F]+$"));
-    if (hex.match(text).hasMatch()) {
-        double v = 0;
-        for (QChar c : QStringView(text).mid(2)) {
-            const char16_t u = c.toLower().unicode();
-            v = v * 16 + (u <= u'9' ? u - u'0' : u - u'a' + 10);
-        }
-        return v;
-    }
-    if (text == u"Infinity" || text == u"+Infinity")
-        return std::numeric_limits<double>::infinity();
-    if (text == u"-Infinity")
-        return -std::numeric_limits<double>::infinity();
-    return std::numeric_limits<double>::quiet_NaN();
-}
+using feednumber::numberOf;
 
-double numberOf(const rt::XmlElement& e, const char* name) { return number(e.attribute(name)); }
 QString textOf(const rt::XmlElement& e, const char* name) {
     const QString v = e.attribute(name);
     return v.isNull() ? QString(QLatin1String("")) : FeedLimits::title(v);

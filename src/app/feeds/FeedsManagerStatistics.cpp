@@ -2,10 +2,10 @@
 // the scorecard (course pars and the rounds' scores).
 #include "app/feeds/FeedsManager.h"
 #include "app/feeds/FeedLimits.h"
+#include "app/feeds/FeedNumber.h"
 #include "app/screen/ContentController.h"
 #include "platform/xml/XmlDocument.h"
 
-#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -13,29 +13,9 @@ namespace fenmark {
 
 namespace {
 
-// A feed text as a number: blank is 0, anything that is not a decimal number is not a number.
-double number(const QString& raw) {
-    const QString text = raw.trimmed();
-    if (text.isEmpty())
-        return 0;
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    if (!decimal.match(text).hasMatch())
-        return std::numeric_limits<double>::quiet_NaN();
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (ok)
-        return v;
-    return text.startsWith(QLatin1Char('-')) ? -std::numeric_limits<double>::infinity()
-                                             : std::numeric_limits<double>::infinity();
-}
+using feednumber::integer;
+using feednumber::numberOf;
 
-// A whole number: the fraction dropped; not a number, or out of an int's range, is 0.
-int integer(const QString& raw) {
-    const double v = std::trunc(number(raw));
-    if (!std::isfinite(v) || v < double(std::numeric_limits<int>::min()) || v > double(std::numeric_limits<int>::max()))
-        return 0;
-    return int(v);
-}
 
 QString textOf(const rt::XmlElement& e, const char* name) {
     const QString v = e ? e.attribute(name) : QString();
@@ -61,8 +41,8 @@ void FeedsManager::_readPlayers(const rt::XmlDocument& doc) {
     const rt::XmlElement bio = root ? root.child(rt::XmlName::none("bio")) : rt::XmlElement();
     const rt::XmlElement majors = bio ? bio.child(rt::XmlName::none("majors")) : rt::XmlElement();
     const QString biography = majors ? majors.text() : QString();
-    const fenmark::FeedRow row{integer(textOf(root, "id")), textOf(bio, "name"), textOf(bio, "pic_url"),
-                               textOf(bio, "country"),
+    const QString photo = _absoluteUrl(textOf(bio, "pic_url"));
+    const fenmark::FeedRow row{integer(textOf(root, "id")), textOf(bio, "name"), photo, textOf(bio, "country"),
                                biography.isNull() ? QString(QLatin1String("")) : FeedLimits::body(biography)};
     controller()->updateSubScreenContent(FeedRows{row}, QStringLiteral("playerProfile"));
 }
@@ -72,8 +52,8 @@ void FeedsManager::_readStatistics(const rt::XmlDocument& doc) {
     // From the last: the screen walks the rows from the end, so they show in feed order.
     FeedRows rows;
     for (auto it = stats.crbegin(); it != stats.crend(); ++it)
-        rows.append(fenmark::FeedRow{textOf(*it, "name"), number(it->attribute("value")),
-                                     number(it->attribute("field_value")), true, textOf(*it, "label"),
+        rows.append(fenmark::FeedRow{textOf(*it, "name"), numberOf(*it, "value"),
+                                     numberOf(*it, "field_value"), true, textOf(*it, "label"),
                                      textOf(*it, "field_label")});
     controller()->updateSubScreenContent(rows, QStringLiteral("statistics"));
 }

@@ -13,6 +13,7 @@
 #include "platform/text/TextField.h"
 #include "platform/tween/TweenEngine.h"
 #include "toolkit/components/loaders/SpinningLoader.h"
+#include "app/feeds/FeedNumber.h"
 #include "toolkit/cookie/Cookie.h"
 #include "toolkit/tracking/GATrackingManager.h"
 #include "toolkit/utils/StringUtils.h"
@@ -34,6 +35,8 @@ MainSwf::MainSwf() {
     if (!appBG_)
         appBG_ = std::make_shared<rt::MovieClip>();
     appBG_->setName(QStringLiteral("appBG"));
+    // The full-screen gradient and its shine are still after the splash: drawn once, then blitted.
+    appBG_->setCacheAsBitmap(true);
     addChild(appBG_);
     debugText_ = std::make_shared<rt::TextField>();
     debugText_->setName(QStringLiteral("debugText"));
@@ -115,6 +118,7 @@ void MainSwf::_addAppLayers() {
     appLayer_ = layer("appLayer");
     contentLayer_ = layer("contentLayer");
     navLayer_ = layer("navLayer");
+    navLayer_->setCacheAsBitmap(true); // the tab bar changes on a tap, not while a list scrolls under it
     landscapeLayer_ = layer("landscapeLayer");
     scoreCardLayer_ = layer("scoreCardLayer");
     addChild(appLayer_);
@@ -187,42 +191,59 @@ void MainSwf::_refreshConfig() {
 void MainSwf::getMyPlayersCookie() {
     auto cookie = Cookie::GET_COOKIE(rt::Platform::current().store(), STORE_NAME);
     QJsonValue v = cookie->getVar(STORE_KEY);
-    QString text = v.isString() ? v.toString() : (v.isDouble() ? QString::number(v.toDouble()) : QString());
+    QString text = v.isString() ? v.toString() : (v.isDouble() ? QString::number(v.toDouble(), 'g', 15) : QString());
     if (StringUtils::isEmpty(text) || text == QLatin1String("undefined"))
         return;
     for (const QString& piece : text.split(',')) {
-        bool ok = false;
-        double id = piece.trimmed().toDouble(&ok);
-        // A piece that is no number is dropped rather than kept as a player that never matches.
-        if (ok && std::isfinite(id))
+        // A piece that is no player id (ids are whole and positive; 0 is a record without one) is
+        // dropped rather than kept as a player that never matches; an id stored twice is one follow.
+        if (piece.trimmed().isEmpty())
+            continue;
+        const double id = feednumber::number(piece);
+        if (feednumber::isInteger(id) && id > 0 && !followingArray.contains(id))
             followingArray.append(id);
     }
+    storedFollowing_ = followingText();
 }
 
-void MainSwf::updateMyPlayersCookie() {
+QString MainSwf::followingText() const {
     QStringList ids;
     for (double id : followingArray)
         ids << QString::number(id, 'g', 15);
+    return ids.join(',');
+}
+
+void MainSwf::updateMyPlayersCookie() {
+    // Written only when the list changed since the last write that reached the store; a failed
+    // write is tried again at the next change, and the list in memory stays what the user chose.
+    const QString text = followingText();
+    if (text == storedFollowing_)
+        return;
     auto cookie = Cookie::GET_COOKIE(rt::Platform::current().store(), STORE_NAME);
-    if (!cookie->setVar(STORE_KEY, ids.join(',')))
+    if (cookie->setVar(STORE_KEY, text))
+        storedFollowing_ = text;
+    else
         rt::Platform::current().log().write(QStringLiteral("[MainSwf] followed players could not be stored"));
 }
 
 void MainSwf::checkFollowingArray() {
-    const QList<int>& board = _feedsManager ? _feedsManager->_followPlayerLeaderBoard : QList<int>();
-    for (int i = int(followingArray.size()) - 1; i >= 0; --i) {
-        int id = int(followingArray[i]);
-        if (!board.contains(id))
-            followingArray.removeAt(i);
-    }
+    // Followed players missing from this leaderboard stay followed: one bad or partial publication
+    // (a board of one player, changed or duplicate ids) must not undo the user's choices. They are
+    // simply not on the Following page while no board holds them, and leave the list only when the
+    // user unfollows them. What is dropped here is an id followed twice.
+    QList<double> once;
+    once.reserve(followingArray.size());
+    for (double id : followingArray)
+        if (!once.contains(id))
+            once.append(id);
+    if (once.size() == followingArray.size())
+        return;
+    followingArray = std::move(once);
     updateMyPlayersCookie();
 }
 
 bool MainSwf::checkArray(int playerId) const {
-    for (double id : followingArray)
-        if (int(id) == playerId)
-            return true;
-    return false;
+    return followingArray.contains(double(playerId));
 }
 
 // ---- shared operations ----
@@ -247,12 +268,35 @@ void MainSwf::trackEvent(const QString& label) {
         GAManager->trackEvent(QStringLiteral("Button"), QStringLiteral("Click"), GA_BASE_TRACKING_STRING + label);
 }
 
+namespace {
+std::shared_ptr<rt::BitmapData> flatPicture(bool transparent, double width, double height) {
+    auto dim = [](double v) { return std::isfinite(v) ? std::clamp(int(std::ceil(v)), 1, 4096) : 1; };
+    return std::make_shared<rt::BitmapData>(dim(width), dim(height), transparent,
+                                            transparent ? 0x00000000 : 0xFF000000);
+}
+} // namespace
+
 std::shared_ptr<rt::Bitmap> MainSwf::convertToBitmap(const rt::DisplayObject& source, bool transparent,
                                                      double width, double height) {
-    auto dim = [](double v) { return std::isfinite(v) ? std::clamp(int(std::ceil(v)), 1, 4096) : 1; };
-    auto data = std::make_shared<rt::BitmapData>(dim(width), dim(height), transparent, transparent ? 0x00000000 : 0xFF000000);
+    auto data = flatPicture(transparent, width, height);
     data->draw(source);
     return std::make_shared<rt::Bitmap>(data, true);
+}
+
+std::shared_ptr<rt::Bitmap> MainSwf::flattenRow(rt::DisplayObjectContainer& row, bool transparent, double width,
+                                                double height) {
+    auto data = flatPicture(transparent, width, height);
+    // What the row drew moves into a holder off the tree that the picture is drawn from when wanted.
+    auto source = std::make_shared<rt::Sprite>();
+    if (auto* s = dynamic_cast<rt::Sprite*>(&row))
+        source->graphics() = s->graphics();
+    const QString drawnFrom = rt::dumpTree(row);
+    while (row.numChildren() > 0)
+        source->addChild(row.getChildAt(0));
+    data->drawRetained(source, drawnFrom);
+    auto bmp = std::make_shared<rt::Bitmap>(data, true);
+    row.addChild(bmp);
+    return bmp;
 }
 
 std::shared_ptr<rt::MovieClip> MainSwf::createBitmapMovieClip(const QString& className) {

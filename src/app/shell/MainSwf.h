@@ -53,7 +53,9 @@ public:
     QString POLL_URL() const;
 
     // ---- followed players ----
+    // Stores followingArray when it differs from what the store last took.
     void updateMyPlayersCookie();
+    // After a leaderboard read: keeps every followed id whatever the board holds, once each.
     void checkFollowingArray();
     bool checkArray(int playerId) const;
 
@@ -63,6 +65,10 @@ public:
     void trackEvent(const QString& label);
     std::shared_ptr<rt::Bitmap> convertToBitmap(const rt::DisplayObject& source, bool transparent, double width,
                                                 double height);
+    // A row flattened in place: what it drew becomes one picture, its only child. The picture keeps what
+    // it was drawn from and has pixels only while it is on screen or near it (long lists).
+    std::shared_ptr<rt::Bitmap> flattenRow(rt::DisplayObjectContainer& row, bool transparent, double width,
+                                           double height);
     std::shared_ptr<rt::MovieClip> createBitmapMovieClip(const QString& className);
     void openLink(const QString& url);
 
@@ -78,7 +84,8 @@ public:
     QString returnChampionshipStatus(const QDateTime& start, const QDateTime& end) const;
     QString checkVideoStatusLive(const QString& kind) const;
     QString returnLive(const QString& kind) const;
-    // Feed dates as instants, in the phone's local time; invalid when the text cannot be read.
+    // Feed dates as instants, in the phone's zone as the last configuration found it; invalid when
+    // the text cannot be read.
     QDateTime _convertDate(const QString& text) const;          // dd-mm-yyyyThh:mm:ss, UK time
     QDateTime convertLeaderboardDate(const QString& text) const; // yyyy-mm-ddThh:mm:ss, UTC
     QDateTime convertWeatherDate(const QString& text) const;     // ddmmyyyy?hhmmss, UTC
@@ -157,6 +164,7 @@ private:
     void _initTabController();
     void _initFeedsManager();
     void _refreshConfig();
+    QString followingText() const;
 
     // One broadcast kind: its windows with the earliest start and latest end. A bound is "held"
     // once a row set it, even to an unreadable date, which then blocks "PRE" or "POST".
@@ -170,8 +178,8 @@ private:
     const Broadcast* _broadcast(const QString& kind) const;
     QString _broadcastStatus(const QString& kind) const;
     void _setUtcOffset();
-    static QDateTime _zoned(int year, int month, int day, double hour, double minute, double second,
-                            const QTimeZone& zone);
+    QDateTime _zoned(int year, int month, int day, int hour, int minute, int second, const QTimeZone& zone) const;
+    const QTimeZone& _phoneZone() const;
     QDateTime _now() const;
 
     Broadcast videoBroadcast_, ropesBroadcast_, audioBroadcast_;
@@ -186,6 +194,8 @@ private:
     std::shared_ptr<rt::ReachabilityMonitor> monitor_;
     std::shared_ptr<rt::Timer> _pollTimer;
     bool launched_ = false;
+    QString storedFollowing_; // the followed ids as the store last took them
+    QTimeZone phoneZone_;     // taken with utcOffset
 };
 
 } // namespace fenmark

@@ -1,3 +1,4 @@
+#include "app/feeds/FeedNumber.h"
 #include "app/feeds/FeedsManager.h"
 #include "app/shell/MainSwf.h"
 #include "platform/Platform.h"
@@ -34,19 +35,25 @@ const QTimeZone& scheduleZone() {
     return zone;
 }
 
-// One date field at fixed positions (from 0); false when absent or not a number.
-bool field(const QString& text, int from, int length, double& out) {
+// One date field at fixed positions (from 0), read from its digits: false when it is cut short or
+// holds anything but digits. Four digits at most, so no field can overflow what it becomes.
+bool field(QStringView text, qsizetype from, int length, int& out) {
     if (from < 0 || text.size() < from + length)
         return false;
-    bool ok = false;
-    out = text.mid(from, length).toDouble(&ok);
-    return ok && std::isfinite(out);
+    int v = 0;
+    for (qsizetype i = from; i < from + length; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+    }
+    out = v;
+    return true;
 }
 
 int toWholeNumber(const QString& text) {
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    const double v = feednumber::number(text);
+    if (!std::isfinite(v))
         return 0;
     return int(std::clamp(std::trunc(v), double(INT_MIN), double(INT_MAX)));
 }
@@ -74,7 +81,26 @@ QDateTime MainSwf::_now() const {
     return QDateTime::currentDateTimeUtc();
 }
 
-void MainSwf::_setUtcOffset() { utcOffset = -_now().toLocalTime().offsetFromUtc() / 3600.0; }
+void MainSwf::_setUtcOffset() {
+    // The one question to the C library per configuration: feed dates are then placed in this
+    // zone from its own data, never through local time per date.
+    const QDateTime now = _now();
+    const int offset = now.toLocalTime().offsetFromUtc();
+    utcOffset = -offset / 3600.0;
+    // The zone is looked up again only when it no longer agrees with the phone's offset now.
+    if (phoneZone_.isValid() && phoneZone_.offsetFromUtc(now) == offset)
+        return;
+    QTimeZone zone = QTimeZone::systemTimeZone();
+    if (!zone.isValid() || zone.offsetFromUtc(now) != offset)
+        zone = QTimeZone(offset); // a zone Qt cannot name: today's offset, as the phone gives it
+    phoneZone_ = zone;
+}
+
+const QTimeZone& MainSwf::_phoneZone() const {
+    if (!phoneZone_.isValid())
+        const_cast<MainSwf*>(this)->_setUtcOffset();
+    return phoneZone_;
+}
 
 // ---- settings ----
 
@@ -248,52 +274,46 @@ QString MainSwf::returnChampionshipStatus(const QDateTime& start, const QDateTim
 
 // ---- dates ----
 
-QDateTime MainSwf::_zoned(int year, int month, int day, double hour, double minute, double second,
-                          const QTimeZone& zone) {
+QDateTime MainSwf::_zoned(int year, int month, int day, int hour, int minute, int second,
+                          const QTimeZone& zone) const {
     if (year < 1 || year > 9999)
         return {};
     // Fields out of range roll into the neighbouring month, day or hour, as the feeds expect.
     QDate date = QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1);
-    const qint64 seconds = qint64(std::trunc(hour)) * 3600 + qint64(std::trunc(minute)) * 60 + qint64(std::trunc(second));
-    qint64 days = seconds / 86400;
-    qint64 rest = seconds % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --days;
-    }
-    date = date.addDays(days);
+    const int seconds = hour * 3600 + minute * 60 + second; // each field is at most 99
+    date = date.addDays(seconds / 86400);
     if (!date.isValid())
         return {};
-    QDateTime t(date, QTime::fromMSecsSinceStartOfDay(int(rest * 1000)), zone);
-    return t.isValid() ? t.toLocalTime() : QDateTime();
+    const QDateTime t(date, QTime::fromMSecsSinceStartOfDay(seconds % 86400 * 1000), zone);
+    return t.isValid() ? t.toTimeZone(_phoneZone()) : QDateTime();
 }
 
 QDateTime MainSwf::_convertDate(const QString& text) const {
     const qsizetype t = text.indexOf(QLatin1Char('T'));
     if (t < 0)
         return {};
-    const QString time = text.mid(t + 1);
-    double d, m, y, h, min, s;
+    const QStringView time = QStringView(text).mid(t + 1);
+    int d, m, y, h, min, s;
     if (!field(text, 0, 2, d) || !field(text, 3, 2, m) || !field(text, 6, 4, y) || !field(time, 0, 2, h) ||
         !field(time, 3, 2, min) || !field(time, 6, 2, s))
         return {};
-    return _zoned(int(y), int(m), int(d), h, min, s, scheduleZone());
+    return _zoned(y, m, d, h, min, s, scheduleZone());
 }
 
 QDateTime MainSwf::convertLeaderboardDate(const QString& text) const {
-    double y, m, d, h, min, s;
+    int y, m, d, h, min, s;
     if (!field(text, 0, 4, y) || !field(text, 5, 2, m) || !field(text, 8, 2, d) || !field(text, 11, 2, h) ||
         !field(text, 14, 2, min) || !field(text, 17, 2, s))
         return {};
-    return _zoned(int(y), int(m), int(d), h, min, s, QTimeZone::utc());
+    return _zoned(y, m, d, h, min, s, QTimeZone::utc());
 }
 
 QDateTime MainSwf::convertWeatherDate(const QString& text) const {
-    double d, m, y, h, min, s;
+    int d, m, y, h, min, s;
     if (!field(text, 0, 2, d) || !field(text, 2, 2, m) || !field(text, 4, 4, y) || !field(text, 9, 2, h) ||
         !field(text, 11, 2, min) || !field(text, 13, 2, s))
         return {};
-    return _zoned(int(y), int(m), int(d), h, min, s, QTimeZone::utc());
+    return _zoned(y, m, d, h, min, s, QTimeZone::utc());
 }
 
 QVariantMap MainSwf::returnDateObject(const QString& text) const {

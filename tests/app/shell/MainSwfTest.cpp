@@ -12,6 +12,9 @@
 #include "platform/store/JsonFileStore.h"
 #include "toolkit/components/loaders/SpinningLoader.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -103,7 +106,7 @@ TEST_F(ShellTest, ScreenMeasuring) {
     }
 }
 
-TEST_F(ShellTest, FollowedPlayersRestoredStoredAndPruned) {
+TEST_F(ShellTest, FollowedPlayersRestoredStoredAndKept) {
     storeFollowed("12,34");
     build();
     ASSERT_EQ(shell().followingArray, (QList<double>{12, 34}));
@@ -115,20 +118,54 @@ TEST_F(ShellTest, FollowedPlayersRestoredStoredAndPruned) {
     // Written through: a fresh store on the same folder sees it at once.
     EXPECT_EQ(storedFollowed().toString(), "12,34,56");
 
+    // A leaderboard without some of them forgets nobody.
     FeedsManager::getInstance()->_followPlayerLeaderBoard = {34, 99};
     shell()._feedsManager = FeedsManager::getInstance();
     shell().checkFollowingArray();
-    EXPECT_EQ(shell().followingArray, (QList<double>{34}));
-    EXPECT_EQ(storedFollowed().toString(), "34");
+    EXPECT_EQ(shell().followingArray, (QList<double>{12, 34, 56}));
+    EXPECT_EQ(storedFollowed().toString(), "12,34,56");
 }
 
 TEST_F(ShellTest, EmptyOrJunkStoredValuesGiveNoFollowedPlayers) {
-    for (QString v : {QString(), QStringLiteral("undefined"), QStringLiteral("")}) {
+    for (QString v : {QString(), QStringLiteral("undefined"), QStringLiteral(""), QStringLiteral(",x,1e30,NaN,0x10,2.5,0,-4, ")}) {
         TearDown();
         storeFollowed(v);
         build();
         EXPECT_TRUE(shell().followingArray.isEmpty()) << v.toStdString();
     }
+    // Readable ids among junk are kept, each once.
+    TearDown();
+    storeFollowed("12,abc,12, 34 ,1e30,-3.5");
+    build();
+    EXPECT_EQ(shell().followingArray, (QList<double>{12, 34}));
+}
+
+// A store that cannot take a write: the failure is logged, the user's choices hold for the session,
+// and the whole list is written by the next change once storage works again. Unchanged lists are
+// never written.
+TEST_F(ShellTest, AFailedStoreWriteIsLoggedKeptAndRetried) {
+    storeFollowed("1");
+    build();
+    const QString file = rt::JsonFileStore(dir.path()).fileFor("myplayers", "/").value();
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file)); // a folder in the file's place: every write fails
+    shell().followingArray.append(2);
+    shell().updateMyPlayersCookie();
+    EXPECT_TRUE(log->contains("[MainSwf] followed players could not be stored"));
+    EXPECT_EQ(shell().followingArray, (QList<double>{1, 2}));
+
+    ASSERT_TRUE(QDir().rmdir(file));
+    shell().updateMyPlayersCookie(); // the same list: the failed write is owed, so it is tried again
+    EXPECT_EQ(storedFollowed().toString(), "1,2");
+    shell().followingArray.append(3);
+    shell().updateMyPlayersCookie();
+    EXPECT_EQ(storedFollowed().toString(), "1,2,3");
+
+    // Unchanged: nothing is written (the file removed behind the app's back stays away).
+    ASSERT_TRUE(QFile::remove(file));
+    shell().updateMyPlayersCookie();
+    shell().checkFollowingArray();
+    EXPECT_FALSE(QFileInfo::exists(file));
 }
 
 TEST_F(ShellTest, UnreachableAtLaunchShowsTheAlertThenReachabilityStartsTheConfiguration) {

@@ -11,7 +11,6 @@
 
 using namespace rt;
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
