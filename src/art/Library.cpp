@@ -22,6 +22,7 @@ Library::Library() {
     registerTeeTimeSymbols(*this);
     registerPlayerSymbols(*this);
     registerCourseSymbols(*this);
+    registerMediaPlayerSymbols(*this);
 }
 
 void Library::registerSymbol(const QString& className, Builder b) { symbols_[className] = std::move(b); }

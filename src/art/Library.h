@@ -62,5 +62,6 @@ void registerVideoSymbols(Library& lib);
 void registerTeeTimeSymbols(Library& lib);
 void registerPlayerSymbols(Library& lib);
 void registerCourseSymbols(Library& lib);
+void registerMediaPlayerSymbols(Library& lib);
 
 } // namespace fenmark

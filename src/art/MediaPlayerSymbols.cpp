@@ -1,0 +1,112 @@
+// The multi-bitrate player's own clips: the backdrop and frame of the video, the buffering
+// animation and the error panel.
+#include "art/ArtParts.h"
+#include "art/Library.h"
+#include "art/Palette.h"
+#include "platform/text/TextField.h"
+
+#include <cmath>
+
+namespace fenmark {
+
+namespace {
+
+using art::namedClip;
+
+// Drawn at the player's default video size; the video view stretches both to the area the video
+// may use.
+constexpr double W = 774;
+constexpr double H = 473;
+
+void buildVideoBackground(rt::MovieClip &c) {
+    c.graphics().beginFill(0x242424);
+    c.graphics().drawRect(0, 0, W, H);
+    c.graphics().endFill();
+    c.setMouseEnabled(false);
+}
+
+// A soft dark edge over the video: bands fading inwards, the middle left open.
+void buildInnerShadow(rt::MovieClip &c) {
+    auto &g = c.graphics();
+    constexpr int BANDS = 4;
+    for (int i = 0; i < BANDS; ++i) {
+        const double a = 0.35 * (BANDS - i) / BANDS;
+        const double d = i;
+        g.beginFill(0x000000, a);
+        g.drawRect(d, d, W - 2 * d, 1);
+        g.drawRect(d, H - 1 - d, W - 2 * d, 1);
+        g.drawRect(d, d + 1, 1, H - 2 - 2 * d);
+        g.drawRect(W - 1 - d, d + 1, 1, H - 2 - 2 * d);
+        g.endFill();
+    }
+    c.setMouseEnabled(false);
+    c.setMouseChildren(false);
+}
+
+// Twelve frames of a ring of dots, the bright one moving round; registration point at the centre.
+void buildBufferingView(rt::MovieClip &c) {
+    constexpr int FRAMES = 12;
+    constexpr int DOTS = 12;
+    constexpr double R = 22;
+    c.setTotalFrames(FRAMES);
+    for (int f = 1; f <= FRAMES; ++f) {
+        auto s = std::make_shared<rt::Shape>();
+        for (int d = 0; d < DOTS; ++d) {
+            const int age = (f - 1 - d + DOTS) % DOTS;
+            const double angle = 2 * M_PI * d / DOTS - M_PI / 2;
+            s->graphics().beginFill(palette::WHITE, 1.0 - 0.07 * age);
+            s->graphics().drawCircle(R * std::cos(angle), R * std::sin(angle), 4);
+            s->graphics().endFill();
+        }
+        c.addTimelineChild(s, f, f);
+    }
+    c.setMouseEnabled(false);
+    c.setMouseChildren(false);
+}
+
+// 250 by 100, dark red edge round black; the message field and the close button inside.
+void buildErrorDisplayView(rt::MovieClip &c) {
+    auto bg = namedClip(QStringLiteral("_background"));
+    bg->graphics().beginFill(0x990000);
+    bg->graphics().drawRect(0, 0, 250, 100);
+    bg->graphics().endFill();
+    bg->graphics().beginFill(0x000000);
+    bg->graphics().drawRect(2, 2, 246, 96);
+    bg->graphics().endFill();
+
+    auto mc = std::make_shared<rt::TextField>();
+    mc->setName(QStringLiteral("_mc"));
+    mc->setPosition(10, 10);
+    mc->setWidth(230);
+    mc->setHeight(80);
+    mc->setMultiline(true);
+    mc->setWordWrap(true);
+    mc->setSelectable(false);
+    mc->setMouseEnabled(false);
+    bg->addChild(mc);
+
+    auto close = namedClip(QStringLiteral("_closeButton"));
+    close->setPosition(200, 3);
+    auto closeText = std::make_shared<rt::TextField>();
+    closeText->setName(QStringLiteral("_closeText"));
+    closeText->setDefaultTextFormat(rt::TextFormat(QStringLiteral("DejaVu Sans"), 11, 0xFF0000));
+    closeText->setWidth(50);
+    closeText->setHeight(20);
+    closeText->setSelectable(false);
+    closeText->setMouseEnabled(false);
+    closeText->setText(QStringLiteral("CLOSE"));
+    close->addChild(closeText);
+    bg->addChild(close);
+    c.addChild(bg);
+}
+
+} // namespace
+
+void registerMediaPlayerSymbols(Library &lib) {
+    lib.registerSymbol(QStringLiteral("VideoBackground"), buildVideoBackground);
+    lib.registerSymbol(QStringLiteral("InnerShadow"), buildInnerShadow);
+    lib.registerSymbol(QStringLiteral("BufferingView"), buildBufferingView);
+    lib.registerSymbol(QStringLiteral("ErrorDisplayView"), buildErrorDisplayView);
+}
+
+} // namespace fenmark
