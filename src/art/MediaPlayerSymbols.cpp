@@ -100,6 +100,51 @@ void buildErrorDisplayView(rt::MovieClip &c) {
     c.addChild(bg);
 }
 
+// The scrub bar: the track (whose class gives the margins), the downloaded and played parts, the
+// handle and the time display at the right. Widths are set by the bar; 100 is the drawn length.
+constexpr double TRACK_Y = 8;
+constexpr double TRACK_H = 8;
+
+void buildScrubBarBackground(rt::MovieClip &c) {
+    c.graphics().beginFill(0x3A3A3A);
+    c.graphics().drawRoundRect(0, 0, 100, TRACK_H, 4);
+    c.graphics().endFill();
+}
+
+std::shared_ptr<rt::MovieClip> bar(const QString &name, quint32 colour) {
+    auto b = namedClip(name);
+    b->graphics().beginFill(colour);
+    b->graphics().drawRect(0, 0, 100, TRACK_H);
+    b->graphics().endFill();
+    b->setY(TRACK_Y);
+    return b;
+}
+
+void buildScrubBarView(rt::MovieClip &c) {
+    auto bg = namedClip(QStringLiteral("background"));
+    bg->setY(TRACK_Y);
+    c.addChild(bg);
+    c.addChild(bar(QStringLiteral("downloadProgress"), 0x6A6A6A));
+    c.addChild(bar(QStringLiteral("currentProgress"), palette::GOLD));
+    auto handle = namedClip(QStringLiteral("handle"));
+    handle->graphics().beginFill(palette::WHITE);
+    handle->graphics().drawRoundRect(0, 0, 10, 18, 4);
+    handle->graphics().endFill();
+    handle->setY(TRACK_Y + TRACK_H / 2 - 9);
+    c.addChild(handle);
+    auto time = std::make_shared<rt::TextField>();
+    time->setName(QStringLiteral("timeDisplay"));
+    rt::TextFormat f(QStringLiteral("DejaVu Sans"), 12, 0xCCCCCC);
+    f.align = rt::TextFormatAlign::RIGHT;
+    time->setDefaultTextFormat(f);
+    time->setSelectable(false);
+    time->setMouseEnabled(false);
+    time->setWidth(110);
+    time->setHeight(20);
+    time->setY(TRACK_Y + TRACK_H / 2 - 10);
+    c.addChild(time);
+}
+
 } // namespace
 
 void registerMediaPlayerSymbols(Library &lib) {
@@ -107,6 +152,8 @@ void registerMediaPlayerSymbols(Library &lib) {
     lib.registerSymbol(QStringLiteral("InnerShadow"), buildInnerShadow);
     lib.registerSymbol(QStringLiteral("BufferingView"), buildBufferingView);
     lib.registerSymbol(QStringLiteral("ErrorDisplayView"), buildErrorDisplayView);
+    lib.registerSymbol(QStringLiteral("ScrubBarBackground"), buildScrubBarBackground);
+    lib.registerSymbol(QStringLiteral("ScrubBarView"), buildScrubBarView);
 }
 
 } // namespace fenmark
