@@ -145,6 +145,59 @@ void buildScrubBarView(rt::MovieClip &c) {
     c.addChild(time);
 }
 
+// A speaker; frame 2 adds the cross of silence.
+void buildMuteButton(rt::MovieClip &c) {
+    c.graphics().beginFill(0x000000, 0.01); // the whole square takes the finger
+    c.graphics().drawRect(0, 0, 30, 30);
+    c.graphics().endFill();
+    auto icon = namedClip(QStringLiteral("icon"));
+    icon->setTotalFrames(2);
+    auto speaker = [] {
+        auto s = std::make_shared<rt::Shape>();
+        s->graphics().beginFill(palette::WHITE);
+        s->graphics().drawRect(6, 11, 5, 8);
+        s->graphics().moveTo(11, 11);
+        s->graphics().lineTo(17, 6);
+        s->graphics().lineTo(17, 24);
+        s->graphics().lineTo(11, 19);
+        s->graphics().endFill();
+        return s;
+    };
+    auto waves = speaker();
+    waves->graphics().lineStyle(2, palette::WHITE);
+    waves->graphics().moveTo(20, 11);
+    waves->graphics().lineTo(22, 15);
+    waves->graphics().lineTo(20, 19);
+    icon->addTimelineChild(waves, 1, 1);
+    auto cross = speaker();
+    cross->graphics().lineStyle(2, palette::GOLD);
+    cross->graphics().moveTo(20, 11);
+    cross->graphics().lineTo(26, 19);
+    cross->graphics().moveTo(26, 11);
+    cross->graphics().lineTo(20, 19);
+    icon->addTimelineChild(cross, 2, 2);
+    c.addChild(icon);
+}
+
+// The mute button's place and the 101-frame indicator: frame n + 1 fills n percent of the bar.
+void buildVolumeControlView(rt::MovieClip &c) {
+    c.addChild(namedClip(QStringLiteral("muteButton")));
+    auto indicator = namedClip(QStringLiteral("volumeIndicator"));
+    indicator->setPosition(32, 9);
+    indicator->setTotalFrames(101);
+    indicator->graphics().beginFill(0x3A3A3A);
+    indicator->graphics().drawRect(0, 0, 40, 12);
+    indicator->graphics().endFill();
+    for (int f = 2; f <= 101; ++f) {
+        auto level = std::make_shared<rt::Shape>();
+        level->graphics().beginFill(palette::GOLD);
+        level->graphics().drawRect(0, 0, 40.0 * (f - 1) / 100, 12);
+        level->graphics().endFill();
+        indicator->addTimelineChild(level, f, f);
+    }
+    c.addChild(indicator);
+}
+
 } // namespace
 
 void registerMediaPlayerSymbols(Library &lib) {
@@ -154,6 +207,8 @@ void registerMediaPlayerSymbols(Library &lib) {
     lib.registerSymbol(QStringLiteral("ErrorDisplayView"), buildErrorDisplayView);
     lib.registerSymbol(QStringLiteral("ScrubBarBackground"), buildScrubBarBackground);
     lib.registerSymbol(QStringLiteral("ScrubBarView"), buildScrubBarView);
+    lib.registerSymbol(QStringLiteral("MuteButton"), buildMuteButton);
+    lib.registerSymbol(QStringLiteral("VolumeControlView"), buildVolumeControlView);
 }
 
 } // namespace fenmark

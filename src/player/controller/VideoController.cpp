@@ -50,6 +50,7 @@ VideoController::VideoController(const std::shared_ptr<Model>& model, IVideoSurf
     _model->addEventListener(Model::EVENT_PLAY, this, &VideoController::onPlay);
     _model->addEventListener(Model::EVENT_PAUSE, this, &VideoController::onPause);
     _model->addEventListener(Model::EVENT_SEEK, this, &VideoController::onSeek);
+    _model->addEventListener(Model::EVENT_VOLUME_PREVIEW, this, &VideoController::onVolume);
     _model->addEventListener(Model::EVENT_NEW_SOURCE, this, &VideoController::onNewSource);
     _model->addEventListener(Model::EVENT_SWITCH_UP, this, &VideoController::onSwitchUp);
     _model->addEventListener(Model::EVENT_SWITCH_DOWN, this, &VideoController::onSwitchDown);

@@ -339,6 +339,11 @@ void Model::setVolume(double v) {
     sendEvent(EVENT_VOLUME_CHANGE);
 }
 
+void Model::previewVolume(double v) {
+    _volume = std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0;
+    sendEvent(EVENT_VOLUME_PREVIEW);
+}
+
 void Model::setBufferPercentage(double v) {
     if (std::isnan(v)) {
         _bufferPercentage = 0;

@@ -34,6 +34,8 @@ public:
     static inline const QString EVENT_PARSE_SRC = QStringLiteral("EVENT_PARSE_SRC");
     static inline const QString EVENT_SHOW_ERROR = QStringLiteral("EVENT_SHOW_ERROR");
     static inline const QString EVENT_VOLUME_CHANGE = QStringLiteral("EVENT_VOLUME_CHANGE");
+    // A volume heard while the user still drags it: neither stored nor reported.
+    static inline const QString EVENT_VOLUME_PREVIEW = QStringLiteral("EVENT_VOLUME_PREVIEW");
     static inline const QString EVENT_PROGRESS = QStringLiteral("EVENT_PROGRESS");
     static inline const QString EVENT_PLAY = QStringLiteral("EVENT_PLAY");
     static inline const QString EVENT_PAUSE = QStringLiteral("EVENT_PAUSE");
@@ -200,6 +202,8 @@ public:
     void setStreamLength(double v) { _streamLength = v; }
     double volume() const { return _volume; }
     void setVolume(double v);
+    // The volume during a drag: applied, not stored; setVolume at the drag's end stores it once.
+    void previewVolume(double v);
     bool isBuffering() const { return _isBuffering; }
     void setIsBuffering(bool v) { _isBuffering = v; }
     const QString& share() const { return _link; }
