@@ -198,6 +198,74 @@ void buildVolumeControlView(rt::MovieClip &c) {
     c.addChild(indicator);
 }
 
+// Control-bar buttons: 30 by 30, a white mark on a dark square.
+void buttonFace(rt::MovieClip &c) {
+    c.graphics().beginFill(0x2A2A2A);
+    c.graphics().drawRoundRect(0, 0, 30, 30, 6);
+    c.graphics().endFill();
+}
+
+void buildPlayButton(rt::MovieClip &c) {
+    buttonFace(c);
+    c.graphics().beginFill(palette::WHITE);
+    c.graphics().moveTo(11, 8);
+    c.graphics().lineTo(23, 15);
+    c.graphics().lineTo(11, 22);
+    c.graphics().endFill();
+}
+
+void buildPauseButton(rt::MovieClip &c) {
+    buttonFace(c);
+    c.graphics().beginFill(palette::WHITE);
+    c.graphics().drawRect(9, 8, 4, 14);
+    c.graphics().drawRect(17, 8, 4, 14);
+    c.graphics().endFill();
+}
+
+void buildStopButton(rt::MovieClip &c) {
+    buttonFace(c);
+    c.graphics().beginFill(palette::WHITE);
+    c.graphics().drawRect(9, 9, 12, 12);
+    c.graphics().endFill();
+}
+
+void buildCloseButton(rt::MovieClip &c) {
+    buttonFace(c);
+    c.graphics().lineStyle(3, palette::WHITE);
+    c.graphics().moveTo(9, 9);
+    c.graphics().lineTo(21, 21);
+    c.graphics().moveTo(21, 9);
+    c.graphics().lineTo(9, 21);
+}
+
+// The bar: a background the width of the player and the places of its children, which the bar
+// lays out itself.
+void buildControlbarView(rt::MovieClip &c) {
+    auto bg = namedClip(QStringLiteral("background"));
+    bg->graphics().beginFill(0x0E0E0E, 0.85);
+    bg->graphics().drawRect(0, 0, W, 60);
+    bg->graphics().endFill();
+    c.addChild(bg);
+    for (const char *name : {"playButton", "pauseButton", "stopButton", "closeButton"}) {
+        auto slot = namedClip(QString::fromLatin1(name));
+        slot->setY(15);
+        c.addChild(slot);
+    }
+    auto volume = namedClip(QStringLiteral("volumeControl"));
+    volume->setY(15);
+    c.addChild(volume);
+    auto title = std::make_shared<rt::TextField>();
+    title->setName(QStringLiteral("titleTxt"));
+    title->setDefaultTextFormat(rt::TextFormat(QStringLiteral("DejaVu Sans"), 17, palette::WHITE));
+    title->setSelectable(false);
+    title->setMouseEnabled(false);
+    title->setY(17);
+    c.addChild(title);
+    auto scrub = namedClip(QStringLiteral("scrubBar"));
+    scrub->setY(17);
+    c.addChild(scrub);
+}
+
 } // namespace
 
 void registerMediaPlayerSymbols(Library &lib) {
@@ -209,6 +277,11 @@ void registerMediaPlayerSymbols(Library &lib) {
     lib.registerSymbol(QStringLiteral("ScrubBarView"), buildScrubBarView);
     lib.registerSymbol(QStringLiteral("MuteButton"), buildMuteButton);
     lib.registerSymbol(QStringLiteral("VolumeControlView"), buildVolumeControlView);
+    lib.registerSymbol(QStringLiteral("PlayButton"), buildPlayButton);
+    lib.registerSymbol(QStringLiteral("PauseButton"), buildPauseButton);
+    lib.registerSymbol(QStringLiteral("StopButton"), buildStopButton);
+    lib.registerSymbol(QStringLiteral("CloseButton"), buildCloseButton);
+    lib.registerSymbol(QStringLiteral("ControlbarView"), buildControlbarView);
 }
 
 } // namespace fenmark

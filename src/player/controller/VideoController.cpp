@@ -51,6 +51,7 @@ VideoController::VideoController(const std::shared_ptr<Model>& model, IVideoSurf
     _model->addEventListener(Model::EVENT_PAUSE, this, &VideoController::onPause);
     _model->addEventListener(Model::EVENT_SEEK, this, &VideoController::onSeek);
     _model->addEventListener(Model::EVENT_VOLUME_PREVIEW, this, &VideoController::onVolume);
+    _model->addEventListener(Model::EVENT_STOP, this, &VideoController::onStop);
     _model->addEventListener(Model::EVENT_NEW_SOURCE, this, &VideoController::onNewSource);
     _model->addEventListener(Model::EVENT_SWITCH_UP, this, &VideoController::onSwitchUp);
     _model->addEventListener(Model::EVENT_SWITCH_DOWN, this, &VideoController::onSwitchDown);
@@ -450,6 +451,14 @@ void VideoController::onPause(rt::Event&) {
     } catch (const std::exception& ex) {
         _model->debug(QStringLiteral("Pause failed: ") + QString::fromUtf8(ex.what()));
     }
+}
+
+// Stop: paused at the start, so the Play button the bar then shows plays from there.
+void VideoController::onStop(rt::Event&) {
+    if (!_ns)
+        return;
+    _ns->pause();
+    _ns->seek(0);
 }
 
 void VideoController::onSeek(rt::Event&) {

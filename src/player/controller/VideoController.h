@@ -54,6 +54,7 @@ private:
     void onNewSource(rt::Event&);
     void onPlay(rt::Event&);
     void onPause(rt::Event&);
+    void onStop(rt::Event&);
     void onSeek(rt::Event&);
     void onVolume(rt::Event&);
     void onSwitchUp(rt::Event&);
