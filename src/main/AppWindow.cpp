@@ -14,7 +14,13 @@ AppWindow::AppWindow(rt::Platform& platform, TurnFn turn) : platform_(platform),
     const rt::Stage& stage = platform_.stage();
     resize(stage.stageWidth(), stage.stageHeight());
     setTitle(QStringLiteral("Fenmark"));
-    frame_ = platform_.scheduler().onFrame([this] { update(); });
+    // A frame is painted only when the tree changed since the last one painted.
+    frame_ = platform_.scheduler().onFrame([this] {
+        if (platform_.stage().damaged()) {
+            ++repaintRequests_;
+            update();
+        }
+    });
 }
 
 AppWindow::~AppWindow() { platform_.scheduler().removeFrameCallback(frame_); }
@@ -45,6 +51,7 @@ QPointF AppWindow::toStage(const QPointF& p) const { return stageToWindow().inve
 void AppWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     paintStage(p);
+    platform_.stage().markPainted();
 }
 
 void AppWindow::paintStage(QPainter& p) const {

@@ -12,7 +12,7 @@ class Platform;
 
 namespace fenmark {
 
-// The phone on the desktop: paints the stage every frame, the mouse is the finger, Ctrl+arrows turn the
+// The phone on the desktop: paints the stage on the frames where it changed, the mouse is the finger, Ctrl+arrows turn the
 // phone and other keys go to the stage. A window larger or smaller than the stage shows it scaled to fit.
 // The window turns with the phone: on its side the window is as wide as the stage is tall and draws the
 // stage a quarter turn, so what the app draws for a phone on its side reads upright on the desk.
@@ -30,6 +30,8 @@ public:
     QTransform stageToWindow() const;
     // What a paint event draws: the stage scaled to fit the window, a dark border around it.
     void paintStage(QPainter& painter) const;
+    // Repaints asked for by frames that found the stage changed.
+    qint64 repaintRequests() const { return repaintRequests_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,6 +49,7 @@ private:
     TurnFn turn_;
     Position position_ = Position::Upright;
     rt::Scheduler::TaskId frame_ = 0;
+    qint64 repaintRequests_ = 0;
 };
 
 } // namespace fenmark

@@ -50,7 +50,7 @@ TEST(Countdown, ReachingZeroUnderAnOpenArticleBringsBackTheStories) {
 TEST(AppExit, AfterAnArticleAndAHolePageNothingIsLeftBehind) {
     QTemporaryDir data;
     const auto run = HeadlessRun::of(QStringLiteral("wait 4500\ntap 240 250\nwait 1500\ntap 420 40\nwait 1500\n"
-                                                    "tap 240 105\nwait 1500\ntap 240 250\nwait 1500\ndump -\n"),
+                                                    "tap 240 105\nwait 1500\ntap 240 300\nwait 1500\ndump -\n"),
                                      data.path());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains(QStringLiteral("LeakSanitizer"))) << run.err.toStdString();

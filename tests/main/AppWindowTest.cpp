@@ -1,6 +1,11 @@
+#include "app/App.h"
+#include "feedserver/FeedServer.h"
 #include "main/AppWindow.h"
 #include "main/KeyMap.h"
 #include "platform/Platform.h"
+#include "platform/log/DebugLog.h"
+#include "platform/net/QtNetworkBackend.h"
+#include "platform/store/MemoryStore.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
@@ -9,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace fenmark;
@@ -130,4 +136,61 @@ TEST_F(AppWindowTest, PaintsTheStageScaledToTheWindow) {
     EXPECT_EQ(QColor(img.pixel(100 + 120, 320)), QColor(Qt::green));
     EXPECT_EQ(QColor(img.pixel(100 + 10, 10)), QColor(Qt::white));
     EXPECT_NE(QColor(img.pixel(50, 200)), QColor(Qt::white)) << "outside the phone is the border";
+}
+
+// The whole app in the window on the virtual clock: a page where nothing moves asks for no repaint;
+// a drag asks for one every frame, and each is painted.
+TEST(AppWindowFrames, AnIdlePagePaintsNothingAndADragPaintsEveryFrame) {
+    feedserver::FeedServer server(QStringLiteral(FENMARK_SOURCE_DIR "/sample"));
+    ASSERT_TRUE(server.listen());
+    rt::Platform platform(rt::Scheduler::Virtual, 480, 800);
+    platform.setNetwork(std::make_shared<rt::QtNetworkBackend>(&platform.scheduler()));
+    platform.setStore(std::make_shared<rt::MemoryStore>());
+    platform.setLog(std::make_shared<rt::DebugLog>(true));
+    platform.settings().set(QStringLiteral("configFeedUrl"), server.configUrl().toString());
+    platform.settings().set(QStringLiteral("pollUrl"), server.baseUrl().toString() + QStringLiteral("/ping"));
+    auto app = std::make_unique<App>(platform);
+    AppWindow w(platform, nullptr);
+    w.show();
+    auto& clock = platform.scheduler();
+    // The screen's refresh, after each frame: a window that asked for a repaint is painted now.
+    const auto vsync = clock.onFrame([&w] {
+        QEvent refresh(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(&w, &refresh);
+    });
+    auto& stage = platform.stage();
+    clock.advance(4500);
+    stage.pointerDown(300, 40); // the Leaderboard tab
+    stage.pointerUp(300, 40);
+    clock.advance(3000); // the page drawn, the busy indicator gone, everything at rest
+    ASSERT_GT(w.repaintRequests(), 0);
+    ASSERT_GT(stage.paintCount(), 0) << "the window paints what it is asked to";
+
+    const qint64 asked = w.repaintRequests();
+    const qint64 frames = clock.frameCount();
+    clock.advance(1000);
+    EXPECT_GE(clock.frameCount() - frames, 29);
+    EXPECT_EQ(w.repaintRequests(), asked) << "a second with nothing moving";
+    EXPECT_FALSE(stage.damaged());
+
+    stage.pointerDown(240, 650);
+    const qint64 before = w.repaintRequests();
+    const qint64 paintedBefore = stage.paintCount();
+    // One frame per move of the finger.
+    auto toNextFrame = [&clock] {
+        const auto due = qint64(std::floor(double(clock.frameCount() + 1) * 1000.0 / clock.frameRate()));
+        clock.advance(due - clock.now());
+    };
+    const qint64 dragFrames = clock.frameCount();
+    for (int i = 1; i <= 20; ++i) {
+        stage.pointerMove(240, 650 - 12 * i);
+        toNextFrame();
+    }
+    ASSERT_EQ(clock.frameCount() - dragFrames, 20);
+    EXPECT_EQ(w.repaintRequests() - before, 20) << "every frame of the drag";
+    EXPECT_EQ(stage.paintCount() - paintedBefore, 20);
+    stage.pointerUp(240, 410);
+    clock.removeFrameCallback(vsync);
+    w.hide();
+    app.reset();
 }

@@ -21,11 +21,16 @@ int main(int argc, char** argv) {
 
     bool ok = false;
     const int players = parser.value("players").toInt(&ok);
-    if (!ok || players < 3 || players > 5000) {
-        std::fprintf(stderr, "fenmark-samplegen: --players takes a number from 3 to 5000\n");
+    if (!ok || players < feedserver::Championship::CUT_PLACES || players > feedserver::Championship::MAX_FIELD) {
+        std::fprintf(stderr, "fenmark-samplegen: --players takes a number from %d to %d\n",
+                     int(feedserver::Championship::CUT_PLACES), int(feedserver::Championship::MAX_FIELD));
         return 1;
     }
     const feedserver::Championship championship(parser.value("seed").toULongLong(), players);
+    if (!championship.ok()) {
+        std::fprintf(stderr, "fenmark-samplegen: %s\n", qPrintable(championship.error()));
+        return 1;
+    }
     feedserver::SampleWriter writer(championship, parser.value("out"));
     if (!writer.writeAll()) {
         std::fprintf(stderr, "fenmark-samplegen: %s\n", qPrintable(writer.errorString()));

@@ -374,15 +374,21 @@ void FeedsManager::_complete(const std::shared_ptr<rt::UrlLoader>& loader) {
         Reader reader = _readXMLManager(readerKey);
         if (!reader)
             throw FeedReadError("no reader for " + readerKey.toStdString());
+        _documentUrl = loader->url();
         reader(*this, doc);
+        _documentUrl.clear();
     } catch (const std::exception& ex) {
+        _documentUrl.clear();
         _log(QStringLiteral("%1 not read: %2").arg(key, QString::fromUtf8(ex.what())));
         _errorXMLMangager(key);
     } catch (...) {
+        _documentUrl.clear();
         _log(QStringLiteral("%1 not read").arg(key));
         _errorXMLMangager(key);
     }
 }
+
+QString FeedsManager::_absoluteUrl(const QString& url) const { return URLUtils::resolve(url, _documentUrl); }
 
 void FeedsManager::_xmlLoadError(rt::DataEvent& e) {
     auto loader = _loaderOf(e);

@@ -154,6 +154,9 @@ private:
     void _readStatistics(const rt::XmlDocument& doc);
     void _readScoreCard(const rt::XmlDocument& doc);
 
+    // An address read from the document being read, made absolute against that document's own.
+    QString _absoluteUrl(const QString& url) const;
+
     FeedRows* _rowsCacheMutable(const QString& feed);
     std::shared_ptr<ContentController> controller();
     std::shared_ptr<rt::UrlLoader> _loaderOf(const rt::Event& e) const;
@@ -163,6 +166,7 @@ private:
     std::weak_ptr<MainSwf> _docClass;
     // newsTimeStamp, playersTimeStamp, leaderboardTimeStamp, ...: keyed by feed name + "TimeStamp".
     QHash<QString, QString> _timeStamps;
+    QString _documentUrl; // the address of the document a reader is reading
     QString overPageLoad;
     QString errorPageLoad;
     std::shared_ptr<DefaultContent> _defaultContent;

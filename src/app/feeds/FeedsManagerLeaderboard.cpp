@@ -237,12 +237,16 @@ void FeedsManager::_readFollowing(const rt::XmlDocument& doc) {
     const PreviousPlaces previous(_positionArray);
     ShortTexts shared;
     QList<int> positions(qsizetype(board.players.size()), 0);
+    // The field the follow picker offers: a user who opens Following before the Leaderboard
+    // must still find the players there.
+    _followPlayerLeaderBoard.clear();
     for (qsizetype i = qsizetype(board.players.size()) - 1; i >= 0; --i) {
         const PlayerAttributes a(board.players[size_t(i)]);
         const int id = a.integer(Id);
         if (shell && shell->checkArray(id))
             list.append(record(a, previous, i, shared));
         positions[i] = id;
+        _followPlayerLeaderBoard.append(id);
     }
     _positionArray = std::move(positions);
 

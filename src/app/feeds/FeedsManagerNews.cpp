@@ -71,9 +71,9 @@ void FeedsManager::_readNews(const rt::XmlDocument& doc) {
     FeedRows rows;
     rows.reserve(qsizetype(items.size()));
     for (size_t i = items.size(); i-- > 0;) {
-        const QString thumb = attributeAt(thumbs, i, "url");
+        const QString thumb = _absoluteUrl(attributeAt(thumbs, i, "url"));
         rows.append(fenmark::FeedRow{FeedLimits::title(textAt(titles, i)), FeedLimits::body(textAt(descriptions, i)),
-                                     textAt(links, i), FeedLimits::name(textAt(dates, i)),
+                                     _absoluteUrl(textAt(links, i)), FeedLimits::name(textAt(dates, i)),
                                      FeedLimits::body(textAt(texts, i)), thumb, thumb, textAt(guids, i)});
     }
     _newsArray = std::move(rows);
@@ -87,13 +87,12 @@ void FeedsManager::_readNewsArticle(const rt::XmlDocument& doc) {
         return;
     }
     const rt::XmlElement item = items.front();
+    // An article without a picture is shown as its text alone.
     const rt::XmlElement media = item.child(rt::XmlName::none("media_content"));
-    if (!media)
-        throw FeedReadError("article without media_content");
+    const QString picture = media ? _absoluteUrl(orEmpty(media.attribute("url"))) : QString(QLatin1String(""));
     const fenmark::FeedRow row{FeedLimits::title(orEmpty(item.childText(rt::XmlName::none("title")))),
                                FeedLimits::body(urlUnescape(orEmpty(item.childText(rt::XmlName::none("text"))))),
-                               orEmpty(media.attribute("url")),
-                               FeedLimits::name(orEmpty(item.childText(rt::XmlName::none("pubDate"))))};
+                               picture, FeedLimits::name(orEmpty(item.childText(rt::XmlName::none("pubDate"))))};
     controller()->updateSubScreenContent(FeedRows{row}, QStringLiteral("newsArticle"));
 }
 

@@ -82,7 +82,7 @@ void FeedsManager::_readPlayOff(const rt::XmlDocument& doc) {
     for (auto it = players.crbegin(); it != players.crend(); ++it) {
         auto player = std::make_shared<PlayoffPlayerData>();
         player->setId(numberOf(*it, "id"));
-        player->setName(textOf(*it, "name"));
+        player->setName(FeedLimits::name(textOf(*it, "name")));
         std::vector<rt::XmlElement> scores = it->children(rt::XmlName::any("score"));
         FeedLimits::capRows(scores);
         for (auto s = scores.crbegin(); s != scores.crend(); ++s) {

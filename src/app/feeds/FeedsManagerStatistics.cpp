@@ -41,8 +41,8 @@ void FeedsManager::_readPlayers(const rt::XmlDocument& doc) {
     const rt::XmlElement bio = root ? root.child(rt::XmlName::none("bio")) : rt::XmlElement();
     const rt::XmlElement majors = bio ? bio.child(rt::XmlName::none("majors")) : rt::XmlElement();
     const QString biography = majors ? majors.text() : QString();
-    const fenmark::FeedRow row{integer(textOf(root, "id")), textOf(bio, "name"), textOf(bio, "pic_url"),
-                               textOf(bio, "country"),
+    const QString photo = _absoluteUrl(textOf(bio, "pic_url"));
+    const fenmark::FeedRow row{integer(textOf(root, "id")), textOf(bio, "name"), photo, textOf(bio, "country"),
                                biography.isNull() ? QString(QLatin1String("")) : FeedLimits::body(biography)};
     controller()->updateSubScreenContent(FeedRows{row}, QStringLiteral("playerProfile"));
 }

@@ -5,6 +5,7 @@
 #include "app/feeds/FeedText.h"
 #include "app/screen/ContentController.h"
 #include "platform/xml/XmlDocument.h"
+#include "toolkit/utils/StringUtil.h"
 
 namespace fenmark {
 
@@ -14,7 +15,8 @@ using feedtext::orEmpty;
 using feedtext::urlUnescape;
 
 const QString VIDEOS = QStringLiteral("videos");
-constexpr int DATE_LENGTH = 11; // "Thu, 14 Jul" of an RFC 822 date
+// "Thu, 14 Jul" of an RFC 822 date; a character the cut falls in is kept whole.
+constexpr int DATE_LENGTH = 11;
 
 
 
@@ -55,10 +57,11 @@ void FeedsManager::_readVideos(const rt::XmlDocument& doc) {
             if (local == u"title")
                 title = urlUnescape(child.text());
             else if (local == u"thumbnail")
-                thumb = urlUnescape(orEmpty(child.attribute("url")));
+                thumb = _absoluteUrl(urlUnescape(orEmpty(child.attribute("url"))));
         }
 
-        const QString date = orEmpty(item.childText(rt::XmlName::none("pubDate"))).left(DATE_LENGTH);
+        const QString date =
+            StringUtil::leftCharacters(orEmpty(item.childText(rt::XmlName::none("pubDate"))), DATE_LENGTH);
         const QString description = orEmpty(item.childText(rt::XmlName::none("description")));
 
         QString stream = QLatin1String("");
@@ -68,6 +71,7 @@ void FeedsManager::_readVideos(const rt::XmlDocument& doc) {
                 break;
             }
         stream.replace(QLatin1String("&amp;"), QLatin1String("&"), Qt::CaseInsensitive);
+        stream = _absoluteUrl(stream);
 
         rows.append(fenmark::FeedRow{0, stream, date, FeedLimits::title(title), FeedLimits::body(description), thumb});
     }

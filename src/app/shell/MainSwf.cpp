@@ -35,6 +35,8 @@ MainSwf::MainSwf() {
     if (!appBG_)
         appBG_ = std::make_shared<rt::MovieClip>();
     appBG_->setName(QStringLiteral("appBG"));
+    // The full-screen gradient and its shine are still after the splash: drawn once, then blitted.
+    appBG_->setCacheAsBitmap(true);
     addChild(appBG_);
     debugText_ = std::make_shared<rt::TextField>();
     debugText_->setName(QStringLiteral("debugText"));
@@ -116,6 +118,7 @@ void MainSwf::_addAppLayers() {
     appLayer_ = layer("appLayer");
     contentLayer_ = layer("contentLayer");
     navLayer_ = layer("navLayer");
+    navLayer_->setCacheAsBitmap(true); // the tab bar changes on a tap, not while a list scrolls under it
     landscapeLayer_ = layer("landscapeLayer");
     scoreCardLayer_ = layer("scoreCardLayer");
     addChild(appLayer_);
@@ -265,12 +268,35 @@ void MainSwf::trackEvent(const QString& label) {
         GAManager->trackEvent(QStringLiteral("Button"), QStringLiteral("Click"), GA_BASE_TRACKING_STRING + label);
 }
 
+namespace {
+std::shared_ptr<rt::BitmapData> flatPicture(bool transparent, double width, double height) {
+    auto dim = [](double v) { return std::isfinite(v) ? std::clamp(int(std::ceil(v)), 1, 4096) : 1; };
+    return std::make_shared<rt::BitmapData>(dim(width), dim(height), transparent,
+                                            transparent ? 0x00000000 : 0xFF000000);
+}
+} // namespace
+
 std::shared_ptr<rt::Bitmap> MainSwf::convertToBitmap(const rt::DisplayObject& source, bool transparent,
                                                      double width, double height) {
-    auto dim = [](double v) { return std::isfinite(v) ? std::clamp(int(std::ceil(v)), 1, 4096) : 1; };
-    auto data = std::make_shared<rt::BitmapData>(dim(width), dim(height), transparent, transparent ? 0x00000000 : 0xFF000000);
+    auto data = flatPicture(transparent, width, height);
     data->draw(source);
     return std::make_shared<rt::Bitmap>(data, true);
+}
+
+std::shared_ptr<rt::Bitmap> MainSwf::flattenRow(rt::DisplayObjectContainer& row, bool transparent, double width,
+                                                double height) {
+    auto data = flatPicture(transparent, width, height);
+    // What the row drew moves into a holder off the tree that the picture is drawn from when wanted.
+    auto source = std::make_shared<rt::Sprite>();
+    if (auto* s = dynamic_cast<rt::Sprite*>(&row))
+        source->graphics() = s->graphics();
+    const QString drawnFrom = rt::dumpTree(row);
+    while (row.numChildren() > 0)
+        source->addChild(row.getChildAt(0));
+    data->drawRetained(source, drawnFrom);
+    auto bmp = std::make_shared<rt::Bitmap>(data, true);
+    row.addChild(bmp);
+    return bmp;
 }
 
 std::shared_ptr<rt::MovieClip> MainSwf::createBitmapMovieClip(const QString& className) {

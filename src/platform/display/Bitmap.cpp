@@ -2,48 +2,128 @@
 #include "platform/display/Stage.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace rt {
 
+namespace {
+std::vector<const BitmapData*>& withPixels() {
+    static thread_local std::vector<const BitmapData*> list;
+    return list;
+}
+} // namespace
+
 BitmapData::BitmapData(int width, int height, bool transparent, quint32 fillARGB)
-    : image_(std::clamp(width, 1, 8192), std::clamp(height, 1, 8192),
-             transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32),
-      transparent_(transparent) {
-    image_.fill(transparent ? QColor::fromRgba(fillARGB) : QColor::fromRgb(fillARGB | 0xFF000000));
+    : size_(std::clamp(width, 1, 8192), std::clamp(height, 1, 8192)), transparent_(transparent), fill_(fillARGB) {
+    image_ = QImage(size_, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    fill(image_);
 }
 
-BitmapData::BitmapData(QImage image) : image_(std::move(image)), transparent_(image_.hasAlphaChannel()) {
+BitmapData::BitmapData(QImage image)
+    : image_(std::move(image)), transparent_(image_.hasAlphaChannel()), fill_(0) {
     if (image_.format() != QImage::Format_ARGB32_Premultiplied && image_.format() != QImage::Format_RGB32)
         image_ = image_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    size_ = image_.size();
 }
 
+BitmapData::~BitmapData() { forget(); }
+
+void BitmapData::fill(QImage& img) const {
+    img.fill(transparent_ ? QColor::fromRgba(fill_) : QColor::fromRgb(fill_ | 0xFF000000));
+}
+
+void BitmapData::forget() const {
+    if (listed_) {
+        auto& l = withPixels();
+        l.erase(std::remove(l.begin(), l.end(), this), l.end());
+        listed_ = false;
+    }
+}
+
+const QImage& BitmapData::image() const {
+    if (image_.isNull() && source_) {
+        image_ = QImage(size_, transparent_ ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        fill(image_);
+        QPainter p(&image_);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        RenderContext ctx{&p, ColorTransform(), 1.0, QTransform(), QTransform(),
+                          QRectF(0, 0, image_.width(), image_.height())};
+        source_->paint(ctx);
+        p.end();
+        if (!listed_) {
+            withPixels().push_back(this);
+            listed_ = true;
+        }
+        lastUse_ = s_frame;
+    }
+    return image_;
+}
+
+QImage& BitmapData::editImage() {
+    image();
+    source_.reset();
+    forget();
+    ++s_pixelsEpoch;
+    return image_;
+}
+
+void BitmapData::markUsed() const { lastUse_ = s_frame; }
+
+void BitmapData::endFrame() {
+    auto& l = withPixels();
+    std::erase_if(l, [](const BitmapData* d) {
+        if (d->lastUse_ == s_frame)
+            return false;
+        d->image_ = QImage();
+        d->listed_ = false;
+        return true;
+    });
+}
+
+size_t BitmapData::retainedWithPixels() { return withPixels().size(); }
+
 void BitmapData::draw(const DisplayObject& source, const QTransform& matrix) {
+    image(); // a retained picture is drawn over, as it shows now
+    source_.reset();
+    forget();
     QPainter p(&image_);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     bool ok = false;
-    QTransform rootToSource = source.concatenatedTransform().inverted(&ok);
+    const QTransform rootToSource = source.concatenatedTransform().inverted(&ok);
     RenderContext ctx{&p, ColorTransform(), 1.0, matrix, (ok ? rootToSource : QTransform()) * matrix,
                       QRectF(0, 0, image_.width(), image_.height())};
     p.setWorldTransform(matrix);
     source.paint(ctx);
     p.end();
+    ++s_pixelsEpoch;
     drawnFrom_ = dumpTree(source);
 }
 
+void BitmapData::drawRetained(std::shared_ptr<const DisplayObject> source, const QString& drawnFrom) {
+    forget();
+    image_ = QImage();
+    source_ = std::move(source);
+    drawnFrom_ = drawnFrom;
+    ++s_pixelsEpoch;
+}
+
 void BitmapData::fillRect(const QRect& r, quint32 argb) {
-    QPainter p(&image_);
+    QPainter p(&editImage());
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(r, QColor::fromRgba(argb));
 }
 
 quint32 BitmapData::getPixel32(int x, int y) const {
-    if (!image_.valid(x, y))
+    const QImage& img = image();
+    if (!img.valid(x, y))
         return 0;
     // Colour and alpha as stored by the app, not the premultiplied form the painter keeps.
-    QRgb p = image_.pixel(x, y);
-    return image_.format() == QImage::Format_ARGB32_Premultiplied ? qUnpremultiply(p) : p;
+    QRgb p = img.pixel(x, y);
+    return img.format() == QImage::Format_ARGB32_Premultiplied ? qUnpremultiply(p) : p;
 }
 
 QRectF Bitmap::contentBounds() const {
@@ -52,9 +132,17 @@ QRectF Bitmap::contentBounds() const {
     return QRectF(0, 0, data_->width(), data_->height());
 }
 
+void Bitmap::keepPixels() const {
+    if (data_ && data_->retained()) {
+        data_->image();
+        data_->markUsed();
+    }
+}
+
 void Bitmap::paint(RenderContext& ctx) const {
     if (!data_)
         return;
+    data_->markUsed();
     ctx.painter->setRenderHint(QPainter::SmoothPixmapTransform, smoothing_);
     if (ctx.color.isIdentity())
         ctx.painter->drawImage(QPointF(0, 0), data_->image());

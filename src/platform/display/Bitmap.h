@@ -6,28 +6,62 @@
 namespace rt {
 
 // Pixels: pictures loaded from feeds, library pictures and flattened rows.
+//
+// A retained picture keeps the (detached) subtree it shows and makes its pixels only while they are
+// wanted: when painted, or kept for a row near the screen. Pixels no frame used are given back at the
+// end of the frame, so a long list holds pixels for what is on screen and a margin, not for every row.
 class BitmapData {
 public:
     BitmapData(int width, int height, bool transparent = true, quint32 fillARGB = 0xFFFFFFFF);
     explicit BitmapData(QImage image);
+    ~BitmapData();
+    BitmapData(const BitmapData&) = delete;
+    BitmapData& operator=(const BitmapData&) = delete;
 
-    int width() const { return image_.width(); }
-    int height() const { return image_.height(); }
+    int width() const { return size_.width(); }
+    int height() const { return size_.height(); }
     bool transparent() const { return transparent_; }
-    const QImage& image() const { return image_; }
-    QImage& image() { return image_; }
+    // The pixels; a retained picture draws them now if it holds none.
+    const QImage& image() const;
+    // Writable pixels: whatever shows them is drawn again; a retained picture becomes a plain one.
+    QImage& editImage();
+    // Grows with every change to the pixels of any bitmap (kept subtree pictures check it).
+    static quint64 pixelsEpoch() { return s_pixelsEpoch; }
 
     // Draws the subtree of `source` in its own coordinates (its own position, scale and rotation are
     // ignored), under `matrix`, cut off at the bitmap's edges. Remembers the dump of what was drawn.
     void draw(const DisplayObject& source, const QTransform& matrix = QTransform());
+    // Shows `source` (a subtree off the display tree that nothing changes any more) without drawing it
+    // yet; `drawnFrom` is the dump it tells as its origin.
+    void drawRetained(std::shared_ptr<const DisplayObject> source, const QString& drawnFrom);
+    bool retained() const { return bool(source_); }
+    bool holdsPixels() const { return !image_.isNull(); }
+
     void fillRect(const QRect& r, quint32 argb);
     quint32 getPixel32(int x, int y) const;
     const QString& drawnFrom() const { return drawnFrom_; }
 
+    // Frame bookkeeping of retained pictures: one used (or kept near the screen) in this frame keeps
+    // its pixels; at the end of a frame of the stage the others give theirs back.
+    void markUsed() const;
+    static void beginFrame() { ++s_frame; }
+    static void endFrame();
+    static size_t retainedWithPixels();
+
 private:
-    QImage image_;
+    void fill(QImage& img) const;
+    void forget() const;
+
+    mutable QImage image_;
+    QSize size_;
     bool transparent_;
+    quint32 fill_;
     QString drawnFrom_;
+    std::shared_ptr<const DisplayObject> source_;
+    mutable quint64 lastUse_ = 0;
+    mutable bool listed_ = false;
+    static inline quint64 s_pixelsEpoch = 1;
+    static inline quint64 s_frame = 1;
 };
 
 class Bitmap : public DisplayObject {
@@ -36,15 +70,24 @@ public:
         : data_(std::move(data)), smoothing_(smoothing) {}
     QString className() const override { return QStringLiteral("Bitmap"); }
     const std::shared_ptr<BitmapData>& bitmapData() const { return data_; }
-    void setBitmapData(std::shared_ptr<BitmapData> d) { data_ = std::move(d); }
+    void setBitmapData(std::shared_ptr<BitmapData> d) {
+        data_ = std::move(d);
+        contentChanged();
+    }
     bool smoothing() const { return smoothing_; }
-    void setSmoothing(bool s) { smoothing_ = s; }
+    void setSmoothing(bool s) {
+        if (smoothing_ != s) {
+            smoothing_ = s;
+            damageFrom(this);
+        }
+    }
 
     QRectF contentBounds() const override;
     void paint(RenderContext& ctx) const override;
     bool hitsContent(const QPointF& local) const override { return contentBounds().contains(local); }
     QPainterPath maskShape() const override;
     QString describe() const override;
+    void keepPixels() const override;
 
 private:
     std::shared_ptr<BitmapData> data_;

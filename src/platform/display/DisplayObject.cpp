@@ -1,6 +1,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
+#include "platform/display/SubtreeCache.h"
 
 #include <QtMath>
 #include <cmath>
@@ -18,11 +19,61 @@ DisplayObject::~DisplayObject() {
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
     if (m.get() == this)
         return;
-    if (mask_)
+    if (mask_) {
         --mask_->maskUsers_;
+        mask_->damageAbove(); // it is painted again where it sits once it masks nothing
+    }
     mask_ = std::move(m);
-    if (mask_)
+    if (mask_) {
         ++mask_->maskUsers_;
+        mask_->damageAbove();
+    }
+    damageAbove();
+}
+
+void DisplayObject::setCacheAsBitmap(bool v) {
+    if (cacheAsBitmap_ == v)
+        return;
+    cacheAsBitmap_ = v;
+    if (!v)
+        cache_.reset();
+    damageFrom(this);
+}
+
+SubtreeCache& DisplayObject::subtreeCache() const {
+    if (!cache_)
+        cache_ = std::make_unique<SubtreeCache>();
+    return *cache_;
+}
+
+void DisplayObject::damageFrom(const DisplayObject* from) {
+    const quint64 s = ++s_serial;
+    for (auto* o = const_cast<DisplayObject*>(from); o; o = o->parentPtr())
+        o->serial_ = s;
+}
+
+void DisplayObject::damageAbove() {
+    if (parent_)
+        damageFrom(parent_);
+}
+
+void DisplayObject::parentBoundsChanged() {
+    for (DisplayObjectContainer* p = parent_; p && p->boundsValid_; p = p->parent_)
+        p->boundsValid_ = false;
+}
+
+void DisplayObject::contentChanged() {
+    if (auto* c = asContainer())
+        c->boundsValid_ = false;
+    parentBoundsChanged();
+    damageFrom(this);
+}
+
+void DisplayObject::moved() {
+    localValid_ = false;
+    ++s_transformEpoch;
+    parentBoundsChanged();
+    damageAbove();
 }
 
 void DisplayObject::setRotation(double degrees) {
@@ -34,7 +85,10 @@ void DisplayObject::setRotation(double degrees) {
         r -= 360;
     else if (r <= -180)
         r += 360;
-    rotation_ = r;
+    if (rotation_ != r) {
+        rotation_ = r;
+        moved();
+    }
 }
 
 std::shared_ptr<DisplayObjectContainer> DisplayObject::parent() const {
@@ -44,7 +98,8 @@ std::shared_ptr<DisplayObjectContainer> DisplayObject::parent() const {
 }
 
 Stage* DisplayObject::stage() const {
-    return dynamic_cast<Stage*>(root());
+    DisplayObject* r = root();
+    return r->isStage() ? static_cast<Stage*>(r) : nullptr;
 }
 
 DisplayObject* DisplayObject::root() const {
@@ -54,26 +109,43 @@ DisplayObject* DisplayObject::root() const {
     return const_cast<DisplayObject*>(o);
 }
 
-QTransform DisplayObject::transform() const {
-    QTransform t;
-    t.translate(x_, y_);
-    if (rotation_ != 0)
-        t.rotate(rotation_);
-    t.scale(scaleX_, scaleY_);
-    return t;
+const QTransform& DisplayObject::transform() const {
+    if (!localValid_) {
+        QTransform t;
+        t.translate(x_, y_);
+        if (rotation_ != 0)
+            t.rotate(rotation_);
+        t.scale(scaleX_, scaleY_);
+        local_ = t;
+        bool ok = false;
+        QTransform inv = t.inverted(&ok);
+        localInverse_ = ok ? std::optional<QTransform>(inv) : std::nullopt;
+        localValid_ = true;
+    }
+    return local_;
 }
 
-QTransform DisplayObject::concatenatedTransform() const {
-    QTransform t = transform();
-    for (const DisplayObject* p = parentPtr(); p; p = p->parentPtr())
-        t = t * p->transform();
-    return t;
+const std::optional<QTransform>& DisplayObject::inverseTransform() const {
+    transform();
+    return localInverse_;
+}
+
+const QTransform& DisplayObject::concatenatedTransform() const {
+    if (concatEpoch_ != s_transformEpoch) {
+        concat_ = parent_ ? transform() * parentPtrAsObject()->concatenatedTransform() : transform();
+        concatEpoch_ = s_transformEpoch;
+    }
+    return concat_;
 }
 
 QPointF DisplayObject::globalToLocal(const QPointF& p) const {
-    bool ok = false;
-    QTransform inv = concatenatedTransform().inverted(&ok);
-    return ok ? inv.map(p) : QPointF();
+    if (concatInvEpoch_ != s_transformEpoch) {
+        bool ok = false;
+        QTransform inv = concatenatedTransform().inverted(&ok);
+        concatInv_ = ok ? std::optional<QTransform>(inv) : std::nullopt;
+        concatInvEpoch_ = s_transformEpoch;
+    }
+    return concatInv_ ? concatInv_->map(p) : QPointF();
 }
 
 QRectF DisplayObject::getBounds(const DisplayObject* targetSpace) const {
@@ -82,7 +154,7 @@ QRectF DisplayObject::getBounds(const DisplayObject* targetSpace) const {
         return {};
     if (targetSpace == this)
         return local;
-    QTransform toStage = concatenatedTransform();
+    const QTransform& toStage = concatenatedTransform();
     if (!targetSpace)
         return toStage.mapRect(local);
     bool ok = false;
@@ -108,12 +180,20 @@ void DisplayObject::setWidth(double w) {
     if (b.isNull() || b.width() <= 0)
         return;
     if (rotation_ == 0) {
-        scaleX_ = w / b.width();
+        setScaleRaw(w / b.width(), scaleY_);
         return;
     }
     double cur = width();
     if (cur > 0)
-        scaleX_ *= w / cur;
+        setScaleRaw(scaleX_ * w / cur, scaleY_);
+}
+
+void DisplayObject::setScaleRaw(double sx, double sy) {
+    if (sx == scaleX_ && sy == scaleY_)
+        return;
+    scaleX_ = sx;
+    scaleY_ = sy;
+    moved();
 }
 
 void DisplayObject::setHeight(double h) {
@@ -124,12 +204,12 @@ void DisplayObject::setHeight(double h) {
     if (b.isNull() || b.height() <= 0)
         return;
     if (rotation_ == 0) {
-        scaleY_ = h / b.height();
+        setScaleRaw(scaleX_, h / b.height());
         return;
     }
     double cur = height();
     if (cur > 0)
-        scaleY_ *= h / cur;
+        setScaleRaw(scaleX_, scaleY_ * h / cur);
 }
 
 double DisplayObject::mouseX() const {
@@ -162,6 +242,8 @@ void DisplayObject::listenersChanged(const QString& type) {
             FrameRegistry::unsubscribe(this);
     }
 }
+
+const DisplayObject* DisplayObject::parentPtrAsObject() const { return parent_; }
 
 bool DisplayObject::dispatchEvent(Event& event) {
     if (auto* me = dynamic_cast<MouseEvent*>(&event)) {

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -18,6 +19,7 @@ namespace rt {
 
 class DisplayObjectContainer;
 class Stage;
+class SubtreeCache;
 
 struct RenderContext {
     QPainter* painter;
@@ -45,19 +47,19 @@ public:
 
     double x() const { return x_; }
     double y() const { return y_; }
-    void setX(double v) { touched(X); x_ = v; }
-    void setY(double v) { touched(Y); y_ = v; }
+    void setX(double v) { touched(X); if (x_ != v) { x_ = v; moved(); } }
+    void setY(double v) { touched(Y); if (y_ != v) { y_ = v; moved(); } }
     void setPosition(double x, double y) { setX(x); setY(y); }
     double rotation() const { return rotation_; }
     void setRotation(double degrees);
     double scaleX() const { return scaleX_; }
     double scaleY() const { return scaleY_; }
-    void setScaleX(double v) { touched(SCALE_X); scaleX_ = v; }
-    void setScaleY(double v) { touched(SCALE_Y); scaleY_ = v; }
+    void setScaleX(double v) { touched(SCALE_X); if (scaleX_ != v) { scaleX_ = v; moved(); } }
+    void setScaleY(double v) { touched(SCALE_Y); if (scaleY_ != v) { scaleY_ = v; moved(); } }
     double alpha() const { return alpha_; }
-    void setAlpha(double v) { touched(ALPHA); alpha_ = v; }
+    void setAlpha(double v) { touched(ALPHA); if (alpha_ != v) { alpha_ = v; damageAbove(); } }
     bool visible() const { return visible_; }
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v) { if (visible_ != v) { visible_ = v; damageAbove(); } }
 
     // Size of the bounds in the parent's space; writing scales the object to the size asked
     // (text fields override: their box is resized instead).
@@ -79,7 +81,13 @@ public:
     bool isMask() const { return maskUsers_ > 0; }
 
     const ColorTransform& colorTransform() const { return color_; }
-    void setColorTransform(const ColorTransform& c) { color_ = c; }
+    void setColorTransform(const ColorTransform& c) { color_ = c; damageAbove(); }
+
+    // Retained drawing: the subtree is painted once into device pixels and blitted while nothing in it
+    // changes (its own position and alpha are applied at the blit). For large static pictures.
+    bool cacheAsBitmap() const { return cacheAsBitmap_; }
+    void setCacheAsBitmap(bool v);
+    SubtreeCache& subtreeCache() const;
 
     std::shared_ptr<DisplayObjectContainer> parent() const;
     DisplayObjectContainer* parentPtr() const { return parent_; }
@@ -87,15 +95,25 @@ public:
     DisplayObject* root() const;
     bool onStage() const { return stage() != nullptr; }
 
-    // Transform from local coordinates into the parent's.
-    QTransform transform() const;
-    // Transform from local coordinates into the stage's (the root's).
-    QTransform concatenatedTransform() const;
+    // Transform from local coordinates into the parent's (kept until the object moves).
+    const QTransform& transform() const;
+    // Transform from local coordinates into the stage's (the root's), and back; kept until anything moves.
+    const QTransform& concatenatedTransform() const;
     QPointF localToGlobal(const QPointF& p) const { return concatenatedTransform().map(p); }
     QPointF globalToLocal(const QPointF& p) const;
+    // Parent coordinates into local ones; null when the object is squashed flat.
+    const std::optional<QTransform>& inverseTransform() const;
 
     // Bounds of this object and its children in its own coordinates (null rect when empty).
     virtual QRectF contentBounds() const = 0;
+
+    // Damage: a number that grows with every change to what this subtree shows.
+    quint64 changeSerial() const { return serial_; }
+    static quint64 lastChangeSerial() { return s_serial; }
+    // Type tests of the hot paths, without dynamic_cast.
+    virtual DisplayObjectContainer* asContainer() { return nullptr; }
+    virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
+    virtual bool isInteractive() const { return false; }
     QRectF getBounds(const DisplayObject* targetSpace) const;
 
     // Pointer position in this object's coordinates.
@@ -104,6 +122,8 @@ public:
 
     // Paints the object (without its own transform, which the caller applied).
     virtual void paint(RenderContext& ctx) const = 0;
+    // A row near the screen keeps (or makes) the pixels of its retained pictures for this frame.
+    virtual void keepPixels() const {}
     // Is the local point on what this object draws (not its children)?
     virtual bool hitsContent(const QPointF& local) const { (void)local; return false; }
     // The filled area in local coordinates, used when this object is a mask.
@@ -132,9 +152,22 @@ protected:
         if ((tweenMask_ & prop) && directSetHook)
             directSetHook(*this, prop);
     }
+    // What this object draws changed (a drawing, a text, a picture): its bounds and the frame.
+    void contentChanged();
+    // Its place changed (position, scale, rotation): the parent's bounds, transforms and the frame.
+    void moved();
+    // Something inside `from` and its ancestors changed; caches above it are stale, a frame is due.
+    static void damageFrom(const DisplayObject* from);
+    void damageAbove(); // from the parent up: this object's own looks at the blit changed
+    void setScaleRaw(double sx, double sy);
+    const DisplayObject* parentPtrAsObject() const;
+    virtual bool isStage() const { return false; }
+    // Parent bounds chain, stopped where it is already stale.
+    void parentBoundsChanged();
 
 private:
     friend class DisplayObjectContainer;
+    friend class Graphics;
     quint32 tweenMask_ = 0;
     QVariantMap props_;
     QString name_;
@@ -147,6 +180,19 @@ private:
     // Raw, because children are added in constructors (before a shared owner exists); a container
     // clears its children's pointers when it dies.
     DisplayObjectContainer* parent_ = nullptr;
+
+    bool cacheAsBitmap_ = false;
+    mutable std::unique_ptr<SubtreeCache> cache_;
+    quint64 serial_ = 0;
+    static inline quint64 s_serial = 1;
+    static inline quint64 s_transformEpoch = 1; // any transform anywhere, or the tree's shape
+    mutable bool localValid_ = false;
+    mutable QTransform local_;
+    mutable std::optional<QTransform> localInverse_;
+    mutable quint64 concatEpoch_ = 0;
+    mutable QTransform concat_;
+    mutable quint64 concatInvEpoch_ = 0;
+    mutable std::optional<QTransform> concatInv_;
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
@@ -155,6 +201,7 @@ using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
 class InteractiveObject : public DisplayObject {
 public:
     QString className() const override { return QStringLiteral("InteractiveObject"); }
+    bool isInteractive() const override { return true; }
     bool mouseEnabled() const { return mouseEnabled_; }
     void setMouseEnabled(bool v) { mouseEnabled_ = v; }
     bool doubleClickEnabled() const { return doubleClick_; }

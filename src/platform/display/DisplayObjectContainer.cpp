@@ -1,8 +1,11 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
+#include "platform/display/SubtreeCache.h"
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace rt {
 
@@ -19,7 +22,7 @@ void DisplayObjectContainer::notifyStage(DisplayObject* node, const QString& typ
         Event e(type, false);
         node->dispatchEvent(e);
     }
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(node)) {
+    if (auto* c = node->asContainer()) {
         auto kids = c->children_;
         for (auto& k : kids)
             if (k->parentPtr() == c)
@@ -29,7 +32,7 @@ void DisplayObjectContainer::notifyStage(DisplayObject* node, const QString& typ
 
 void DisplayObjectContainer::forgetStage(DisplayObject* node) {
     node->stageNotified_ = false;
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(node))
+    if (auto* c = node->asContainer())
         for (auto& k : c->children_)
             forgetStage(k.get());
 }
@@ -38,6 +41,12 @@ DisplayObjectContainer::~DisplayObjectContainer() {
     for (auto& c : children_)
         if (c->parent_ == this)
             c->parent_ = nullptr;
+    ++s_transformEpoch;
+}
+
+void DisplayObjectContainer::childrenChanged() {
+    ++s_transformEpoch; // concatenated transforms below a moved branch are stale
+    contentChanged();
 }
 
 DisplayObjectPtr DisplayObjectContainer::addChild(DisplayObjectPtr child) {
@@ -47,7 +56,7 @@ DisplayObjectPtr DisplayObjectContainer::addChild(DisplayObjectPtr child) {
 DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int index) {
     if (!child || child.get() == this)
         return nullptr;
-    if (auto* asContainer = dynamic_cast<DisplayObjectContainer*>(child.get()); asContainer && asContainer->contains(this))
+    if (auto* asContainer = child->asContainer(); asContainer && asContainer->contains(this))
         return nullptr; // a node cannot hold its own ancestor
     if (child->parentPtr() == this) {
         setChildIndex(child.get(), std::min(index, numChildren() - 1));
@@ -58,6 +67,7 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
+    childrenChanged();
     Event added(Event::ADDED, true);
     child->dispatchEvent(added);
     if (child->parentPtr() == this && onStage())
@@ -83,6 +93,7 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index) {
     if (it != children_.end()) {
         children_.erase(it);
         child->parent_ = nullptr;
+        childrenChanged();
     }
     return child;
 }
@@ -117,15 +128,20 @@ void DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
     if (i < 0)
         return;
     index = std::clamp(index, 0, numChildren() - 1);
+    if (i == index)
+        return;
     auto c = children_[size_t(i)];
     children_.erase(children_.begin() + i);
     children_.insert(children_.begin() + index, c);
+    childrenChanged();
 }
 
 void DisplayObjectContainer::swapChildren(const DisplayObject* a, const DisplayObject* b) {
     int i = getChildIndex(a), j = getChildIndex(b);
-    if (i >= 0 && j >= 0)
+    if (i >= 0 && j >= 0 && i != j) {
         std::swap(children_[size_t(i)], children_[size_t(j)]);
+        childrenChanged();
+    }
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* o) const {
@@ -136,52 +152,130 @@ bool DisplayObjectContainer::contains(const DisplayObject* o) const {
 }
 
 QRectF DisplayObjectContainer::contentBounds() const {
+    if (!boundsValid_)
+        validateBounds();
+    return bounds_;
+}
+
+void DisplayObjectContainer::validateBounds() const {
     QRectF r = ownBounds();
-    for (const auto& c : children_) {
-        QRectF b = c->contentBounds();
-        if (b.isNull())
+    const size_t n = children_.size();
+    childTop_.resize(n);
+    childBottom_.resize(n);
+    double lastBottom = -std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < n; ++i) {
+        const DisplayObject& c = *children_[i];
+        QRectF b = c.contentBounds();
+        if (b.isNull()) {
+            // Nothing drawn: an empty span where the stack has got to, never met by a search.
+            childTop_[i] = childBottom_[i] = lastBottom;
             continue;
-        b = c->transform().mapRect(b);
+        }
+        b = c.transform().mapRect(b);
+        childTop_[i] = b.top();
+        childBottom_[i] = lastBottom = b.bottom();
         r = r.isNull() ? b : r.united(b);
     }
-    return r;
+    // Rows laid out downwards (tops and bottoms both in order) can be searched by position.
+    stacked_ = std::is_sorted(childTop_.begin(), childTop_.end()) &&
+               std::is_sorted(childBottom_.begin(), childBottom_.end());
+    bounds_ = r;
+    boundsValid_ = true;
+}
+
+std::pair<int, int> DisplayObjectContainer::childrenMeeting(const QRectF& local) const {
+    const int n = numChildren();
+    if (!boundsValid_)
+        validateBounds();
+    constexpr int kSearchFrom = 16; // shorter lists are cheaper to walk
+    if (!stacked_ || n < kSearchFrom)
+        return {0, n};
+    // First child reaching below the top of the area, first one starting below its bottom.
+    auto first = std::upper_bound(childBottom_.begin(), childBottom_.end(), local.top());
+    auto last = std::lower_bound(childTop_.begin(), childTop_.end(), local.bottom());
+    const int a = int(first - childBottom_.begin()), b = int(last - childTop_.begin());
+    return {a, std::max(a, b)};
+}
+
+void DisplayObjectContainer::keepPixels() const {
+    for (const auto& c : children_)
+        if (c->visible())
+            c->keepPixels();
 }
 
 void DisplayObjectContainer::paint(RenderContext& ctx) const {
     paintOwn(ctx);
-    QPainter& p = *ctx.painter;
-    for (const auto& c : children_) {
-        if (!c->visible() || c->alpha() <= 0 || c->isMask())
-            continue;
-        RenderContext sub = ctx;
-        sub.toDevice = c->transform() * ctx.toDevice;
-        // Long lists lie mostly outside their mask: what cannot be seen is not painted.
-        {
-            QRectF b = c->contentBounds();
-            if (!b.isNull() && !sub.toDevice.mapRect(b).intersects(ctx.clip))
-                continue;
+    if (children_.empty())
+        return;
+    int from = 0, to = numChildren();
+    if (children_.size() >= 16 && ctx.toDevice.isInvertible()) {
+        const QRectF seen = ctx.toDevice.inverted().mapRect(ctx.clip);
+        std::tie(from, to) = childrenMeeting(seen);
+        if (stacked_) {
+            // Rows a screen above and below what is seen keep their pictures, ready for the scroll.
+            const auto [above, below] = childrenMeeting(seen.adjusted(0, -seen.height(), 0, seen.height()));
+            for (int i = above; i < below; ++i)
+                if (i < from || i >= to)
+                    children_[size_t(i)]->keepPixels();
         }
-        sub.alpha = ctx.alpha * qBound(0.0, c->alpha(), 1.0);
-        sub.color = ctx.color.concat(c->colorTransform());
-        p.save();
-        if (const auto& m = c->mask()) {
-            QPainterPath clip = (m->concatenatedTransform() * ctx.rootToDevice).map(m->maskShape());
-            p.setWorldTransform(QTransform());
-            QRectF box = clip.boundingRect();
-            QPainterPath asRect;
-            asRect.addRect(box);
-            // A rectangular mask (the scrollers') clips as a rectangle, far cheaper than a path.
-            if (clip.elementCount() <= 5 && clip.subtracted(asRect).isEmpty() && asRect.subtracted(clip).isEmpty())
-                p.setClipRect(box, Qt::IntersectClip);
-            else
-                p.setClipPath(clip, Qt::IntersectClip);
-            sub.clip = sub.clip.intersected(box);
-        }
-        p.setWorldTransform(sub.toDevice);
-        p.setOpacity(sub.alpha);
-        c->paint(sub);
-        p.restore();
     }
+    for (int i = from; i < to; ++i)
+        paintChild(*children_[size_t(i)], ctx);
+}
+
+void DisplayObjectContainer::paintChild(const DisplayObject& c, RenderContext& ctx) const {
+    if (!c.visible() || c.alpha() <= 0 || c.isMask())
+        return;
+    const QRectF b = c.contentBounds();
+    if (b.isNull())
+        return;
+    const QTransform toDevice = c.transform() * ctx.toDevice;
+    // Long lists lie mostly outside their mask: what cannot be seen is not painted.
+    if (!toDevice.mapRect(b).intersects(ctx.clip))
+        return;
+    QPainter& p = *ctx.painter;
+    const QTransform parentToDevice = ctx.toDevice;
+    const double parentAlpha = ctx.alpha;
+    const QRectF parentClip = ctx.clip;
+    const bool tinted = !c.colorTransform().isIdentity();
+    ColorTransform parentColor;
+    if (tinted) {
+        parentColor = ctx.color;
+        ctx.color = ctx.color.concat(c.colorTransform());
+    }
+    // Painter state is saved only where a mask clips; transform and opacity are set per child anyway.
+    const bool masked = bool(c.mask());
+    if (masked) {
+        const auto& m = c.mask();
+        QPainterPath clip = (m->concatenatedTransform() * ctx.rootToDevice).map(m->maskShape());
+        p.save();
+        p.setWorldTransform(QTransform());
+        QRectF box = clip.boundingRect();
+        QPainterPath asRect;
+        asRect.addRect(box);
+        // A rectangular mask (the scrollers') clips as a rectangle, far cheaper than a path.
+        if (clip.elementCount() <= 5 && clip.subtracted(asRect).isEmpty() && asRect.subtracted(clip).isEmpty())
+            p.setClipRect(box, Qt::IntersectClip);
+        else
+            p.setClipPath(clip, Qt::IntersectClip);
+        ctx.clip = ctx.clip.intersected(box);
+    }
+    ctx.toDevice = toDevice;
+    ctx.alpha = parentAlpha * qBound(0.0, c.alpha(), 1.0);
+    p.setWorldTransform(toDevice);
+    if (p.opacity() != ctx.alpha)
+        p.setOpacity(ctx.alpha);
+    if (c.cacheAsBitmap())
+        SubtreeCache::paint(c, ctx);
+    else
+        c.paint(ctx);
+    if (masked)
+        p.restore();
+    ctx.toDevice = parentToDevice;
+    ctx.alpha = parentAlpha;
+    ctx.clip = parentClip;
+    if (tinted)
+        ctx.color = parentColor;
 }
 
 } // namespace rt

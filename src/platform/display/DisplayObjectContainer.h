@@ -36,6 +36,14 @@ public:
 
     QRectF contentBounds() const override;
     void paint(RenderContext& ctx) const override;
+    void keepPixels() const override;
+
+    DisplayObjectContainer* asContainer() override { return this; }
+    const DisplayObjectContainer* asContainer() const override { return this; }
+
+    // Children whose bounds (in this container's space) may meet `local`, as an index range [first, last):
+    // a long stack of rows is searched by position, anything else is the whole list.
+    std::pair<int, int> childrenMeeting(const QRectF& local) const;
 
 protected:
     // The branch left the stage without notices (the stage itself is going away).
@@ -45,8 +53,18 @@ protected:
     virtual void paintOwn(RenderContext& ctx) const { (void)ctx; }
 
 private:
+    friend class DisplayObject;
     static void notifyStage(DisplayObject* node, const QString& type);
+    void childrenChanged();
+    void validateBounds() const;
+    void paintChild(const DisplayObject& c, RenderContext& ctx) const;
     std::vector<DisplayObjectPtr> children_;
+    // Kept bounds: this container's, and each child's in this container's space (tops and bottoms
+    // of children laid out downwards, for searching them by position).
+    mutable bool boundsValid_ = false;
+    mutable bool stacked_ = false;
+    mutable QRectF bounds_;
+    mutable std::vector<double> childTop_, childBottom_;
     bool mouseChildren_ = true;
     bool tabChildren_ = true;
 };

@@ -1,5 +1,6 @@
 #include "platform/display/Graphics.h"
 #include "platform/display/ColorTransform.h"
+#include "platform/display/DisplayObject.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -13,7 +14,14 @@ static QColor rgbColor(quint32 rgb, double alpha) {
     return c;
 }
 
+void Graphics::changed() {
+    if (owner_)
+        owner_->contentChanged();
+}
+
 void Graphics::clear() {
+    if (!empty())
+        changed();
     items_.clear();
     open_ = false;
     fillPath_ = QPainterPath();
@@ -26,6 +34,7 @@ void Graphics::flushFill() {
     if (open_ && !fillPath_.isEmpty()) {
         Item it{Item::Fill, fillPath_, fillColor_, fillColor2_, 0, {}, {}};
         items_.push_back(std::move(it));
+        changed();
     }
     fillPath_ = QPainterPath();
 }
@@ -58,6 +67,7 @@ void Graphics::strokeSegment(const QPainterPath& seg) {
         return;
     Item it{Item::Stroke, seg, lineColor_, QColor(), qMax(lineWidth_, 1.0), {}, {}};
     items_.push_back(std::move(it));
+    changed();
 }
 
 void Graphics::moveTo(double x, double y) {
@@ -73,14 +83,17 @@ void Graphics::lineTo(double x, double y) {
         if (fillPath_.elementCount() == 0)
             fillPath_.moveTo(pen_);
         fillPath_.lineTo(x, y);
+        changed(); // an open fill is drawn as it grows
     }
     strokeSegment(seg);
     pen_ = {x, y};
 }
 
 void Graphics::addShape(const QPainterPath& shape) {
-    if (open_)
+    if (open_) {
         fillPath_.addPath(shape);
+        changed();
+    }
     strokeSegment(shape);
 }
 
@@ -114,6 +127,7 @@ void Graphics::drawImage(const QImage& image, const QRectF& target) {
     flushFill();
     Item it{Item::Image, {}, {}, QColor(), 0, image, target};
     items_.push_back(std::move(it));
+    changed();
     if (open_)
         fillPath_ = QPainterPath();
 }

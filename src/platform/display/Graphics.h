@@ -11,10 +11,20 @@ class QPainter;
 namespace rt {
 
 struct ColorTransform;
+class DisplayObject;
 
 // Vector drawing of a sprite or shape, recorded as fills and strokes and replayed on every render.
 class Graphics {
 public:
+    // The object drawn on hears of every change (its bounds and the frame).
+    explicit Graphics(DisplayObject* owner = nullptr) : owner_(owner) {}
+    Graphics(const Graphics& o) : Graphics(nullptr) { copyFrom(o); }
+    Graphics& operator=(const Graphics& o) {
+        copyFrom(o);
+        changed();
+        return *this;
+    }
+
     void clear();
     void beginFill(quint32 rgb, double alpha = 1.0);
     void beginGradientFill(quint32 rgbTop, quint32 rgbBottom, double alpha = 1.0); // vertical gradient
@@ -36,6 +46,19 @@ public:
     void paint(QPainter& p, const ColorTransform& ct) const;
 
 private:
+    void changed();
+    void copyFrom(const Graphics& o) {
+        items_ = o.items_;
+        open_ = o.open_;
+        fillPath_ = o.fillPath_;
+        fillColor_ = o.fillColor_;
+        fillColor2_ = o.fillColor2_;
+        lineWidth_ = o.lineWidth_;
+        lineColor_ = o.lineColor_;
+        linePath_ = o.linePath_;
+        pen_ = o.pen_;
+    }
+    DisplayObject* owner_ = nullptr;
     struct Item {
         enum Kind { Fill, Stroke, Image } kind;
         QPainterPath path;

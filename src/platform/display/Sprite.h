@@ -6,6 +6,7 @@ namespace rt {
 
 class Sprite : public DisplayObjectContainer {
 public:
+    Sprite() : graphics_(this) {}
     QString className() const override { return QStringLiteral("Sprite"); }
     Graphics& graphics() { return graphics_; }
     const Graphics& graphics() const { return graphics_; }
@@ -30,6 +31,7 @@ private:
 // A drawing without children and without pointer events of its own.
 class Shape : public DisplayObject {
 public:
+    Shape() : graphics_(this) {}
     QString className() const override { return QStringLiteral("Shape"); }
     Graphics& graphics() { return graphics_; }
     const Graphics& graphics() const { return graphics_; }

@@ -95,37 +95,57 @@ bool inMask(const DisplayObject* o, const QPointF& sp) {
     return m->maskShape().contains(m->globalToLocal(sp));
 }
 
-// Does the point fall on anything the node (or its visible descendants) draws?
-bool contentHit(const DisplayObject* node, const QPointF& sp) {
-    if (!node->visible() || node->isMask() || !inMask(node, sp))
+// The point in the child's coordinates, and whether it can fall on anything the child draws: hit
+// tests skip whole subtrees by their kept bounds (a pixel of slack for points on an edge).
+bool enter(const DisplayObject* node, const QPointF& parentPoint, QPointF& local) {
+    if (!node->visible() || node->isMask())
         return false;
-    if (node->hitsContent(node->globalToLocal(sp)))
+    const auto& inv = node->inverseTransform();
+    if (!inv)
+        return false;
+    local = inv->map(parentPoint);
+    const QRectF b = node->contentBounds();
+    return !b.isNull() && b.adjusted(-1, -1, 1, 1).contains(local);
+}
+
+// Does the point fall on anything the node (or its visible descendants) draws?
+bool contentHit(const DisplayObject* node, const QPointF& parentPoint, const QPointF& sp) {
+    QPointF local;
+    if (!enter(node, parentPoint, local) || !inMask(node, sp))
+        return false;
+    if (node->hitsContent(local))
         return true;
-    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(node)) {
-        for (int i = c->numChildren() - 1; i >= 0; --i)
-            if (contentHit(c->getChildAt(i).get(), sp))
+    if (auto* c = node->asContainer()) {
+        const auto [from, to] = c->childrenMeeting(QRectF(local, QSizeF(0, 0)));
+        for (int i = to - 1; i >= from; --i)
+            if (contentHit(c->children()[size_t(i)].get(), local, sp))
                 return true;
     }
     return false;
 }
 
-InteractiveObject* findTarget(DisplayObject* node, const QPointF& sp) {
-    if (!node->visible() || node->isMask() || !inMask(node, sp))
+InteractiveObject* findTarget(DisplayObject* node, const QPointF& parentPoint, const QPointF& sp) {
+    QPointF local;
+    if (!enter(node, parentPoint, local) || !inMask(node, sp))
         return nullptr;
-    auto* io = dynamic_cast<InteractiveObject*>(node);
-    auto* c = dynamic_cast<DisplayObjectContainer*>(node);
-    if (!c) // a leaf: a text field is a target itself; shapes and bitmaps count for their parent
-        return io && io->mouseEnabled() && node->hitsContent(node->globalToLocal(sp)) ? io : nullptr;
+    auto* c = node->asContainer();
+    if (!c) { // a leaf: a text field is a target itself; shapes and bitmaps count for their parent
+        auto* io = node->isInteractive() ? static_cast<InteractiveObject*>(node) : nullptr;
+        return io && io->mouseEnabled() && node->hitsContent(local) ? io : nullptr;
+    }
     if (!c->mouseChildren())
-        return c->mouseEnabled() && contentHit(c, sp) ? c : nullptr;
-    for (int i = c->numChildren() - 1; i >= 0; --i) {
-        DisplayObject* k = c->getChildAt(i).get();
-        if (auto* t = findTarget(k, sp))
+        return c->mouseEnabled() && contentHit(c, parentPoint, sp) ? c : nullptr;
+    const auto [from, to] = c->childrenMeeting(QRectF(local, QSizeF(0, 0)));
+    for (int i = to - 1; i >= from; --i) {
+        DisplayObject* k = c->children()[size_t(i)].get();
+        if (auto* t = findTarget(k, local, sp))
             return t;
-        if (!dynamic_cast<InteractiveObject*>(k) && c->mouseEnabled() && contentHit(k, sp))
+        // What a child draws without taking the pointer itself (a shape, a picture, a text field
+        // that takes no mouse) is the container's: a press on a page's text reaches the page.
+        if (c->mouseEnabled() && contentHit(k, local, sp))
             return c;
     }
-    if (c->mouseEnabled() && c->hitsContent(c->globalToLocal(sp)))
+    if (c->mouseEnabled() && c->hitsContent(local))
         return c;
     return nullptr;
 }
@@ -134,10 +154,25 @@ InteractiveObject* findTarget(DisplayObject* node, const QPointF& sp) {
 
 InteractiveObject* Stage::hitTest(const QPointF& sp) const {
     auto* self = const_cast<Stage*>(this);
-    for (int i = numChildren() - 1; i >= 0; --i)
-        if (auto* t = findTarget(getChildAt(i).get(), sp))
+    const auto [from, to] = childrenMeeting(QRectF(sp, QSizeF(0, 0)));
+    for (int i = to - 1; i >= from; --i)
+        if (auto* t = findTarget(children()[size_t(i)].get(), sp, sp))
             return t;
     return self;
+}
+
+void Stage::capturePointer(const InteractiveObject* owner) {
+    if (!owner)
+        return;
+    capture_ = owner->weak_from_this();
+    captureRaw_ = const_cast<InteractiveObject*>(owner);
+}
+
+void Stage::releasePointer(const InteractiveObject* owner) {
+    if (owner && captureRaw_ != owner)
+        return;
+    capture_.reset();
+    captureRaw_ = nullptr;
 }
 
 void Stage::dispatchMouse(const QString& type, InteractiveObject* target, bool bubbles) {
@@ -158,6 +193,14 @@ void Stage::pointerDown(double x, double y) {
 
 void Stage::pointerMove(double x, double y) {
     pointer_ = {x, y};
+    if (captureRaw_ && down_) {
+        if (auto held = capture_.lock()) {
+            // A drag in progress: its owner follows the finger; nothing under it needs finding.
+            dispatchMouse(MouseEvent::MOUSE_MOVE, captureRaw_, true);
+            return;
+        }
+        releasePointer(nullptr);
+    }
     InteractiveObject* t = hitTest(pointer_);
     auto hold = t->keepAlive(); // roll-over/out handlers may drop it
     updateHover(t);
@@ -167,6 +210,7 @@ void Stage::pointerMove(double x, double y) {
 void Stage::pointerUp(double x, double y) {
     pointer_ = {x, y};
     down_ = false;
+    releasePointer(nullptr);
     InteractiveObject* t = hitTest(pointer_);
     auto hold = t->keepAlive(); // roll-over/out handlers may drop it
     updateHover(t);
@@ -231,6 +275,10 @@ QImage Stage::render() const {
 }
 
 void renderTree(const DisplayObject& node, QPainter& p, const QTransform& rootToDevice) {
+    // A frame of the whole stage decides which retained pictures keep their pixels.
+    const bool wholeFrame = dynamic_cast<const Stage*>(&node) != nullptr;
+    if (wholeFrame)
+        BitmapData::beginFrame();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     QTransform toDevice = node.concatenatedTransform() * rootToDevice;
@@ -239,6 +287,8 @@ void renderTree(const DisplayObject& node, QPainter& p, const QTransform& rootTo
     p.setWorldTransform(toDevice);
     if (node.visible())
         node.paint(ctx);
+    if (wholeFrame)
+        BitmapData::endFrame();
 }
 
 // ---- dump ----
@@ -262,13 +312,14 @@ static void dumpNode(const DisplayObject& o, int depth, QString& out) {
     if (!d.isEmpty())
         line += ' ' + d;
     out += line + '\n';
-    if (auto* bm = dynamic_cast<const Bitmap*>(&o); bm && bm->bitmapData() && !bm->bitmapData()->drawnFrom().isEmpty()) {
+    if (auto* bm = o.asContainer() ? nullptr : dynamic_cast<const Bitmap*>(&o);
+        bm && bm->bitmapData() && !bm->bitmapData()->drawnFrom().isEmpty()) {
         // A flattened row keeps the dump of what it was drawn from.
         const auto lines = bm->bitmapData()->drawnFrom().split('\n', Qt::SkipEmptyParts);
         for (const auto& l : lines)
             out += QString((depth + 1) * 2, ' ') + QStringLiteral("| ") + l + '\n';
     }
-    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+    if (auto* c = o.asContainer())
         for (const auto& k : c->children())
             dumpNode(*k, depth + 1, out);
 }

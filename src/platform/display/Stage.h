@@ -39,11 +39,19 @@ public:
 
     // The topmost interactive object under the point (null: the stage itself).
     InteractiveObject* hitTest(const QPointF& stagePoint) const;
+    // While a finger drags (a scroller's gesture), its moves go to `owner` without a hit test and
+    // without roll-over/out; released with the finger or by releasePointer.
+    void capturePointer(const InteractiveObject* owner);
+    void releasePointer(const InteractiveObject* owner);
 
     // One frame: "enterFrame" to every live subscriber, then playing clips advance.
     void tick();
 
     QImage render() const;
+    // Frames are painted only when the tree changed since the last one painted.
+    bool damaged() const { return changeSerial() != paintedSerial_; }
+    void markPainted() { paintedSerial_ = changeSerial(); ++paints_; }
+    qint64 paintCount() const { return paints_; }
 
 private:
     int width_, height_;
@@ -57,6 +65,11 @@ private:
     std::weak_ptr<const Object> pressTarget_;
     const Object* pressRaw_ = nullptr;
     std::vector<std::weak_ptr<const Object>> hovered_;
+    std::weak_ptr<const Object> capture_;
+    InteractiveObject* captureRaw_ = nullptr;
+    quint64 paintedSerial_ = 0;
+    qint64 paints_ = 0;
+    bool isStage() const override { return true; }
     void updateHover(InteractiveObject* target);
     void dispatchMouse(const QString& type, InteractiveObject* target, bool bubbles);
 };

@@ -75,6 +75,8 @@ void TextField::appendText(const QString& t) {
 
 void TextField::setDefaultTextFormat(const TextFormat& f) { default_.overlay(f); }
 
+void TextField::looksChanged() { damageFrom(this); }
+
 void TextField::setTextFormat(const TextFormat& f, int beginIndex, int endIndex) {
     int b = beginIndex < 0 ? 0 : beginIndex;
     int e = beginIndex < 0 ? content_.length() : (endIndex < 0 ? beginIndex + 1 : endIndex);
@@ -116,6 +118,7 @@ void TextField::setWidth(double w) {
     boxW_ = std::max(0.0, s > 0 ? w / s : w);
     if (wordWrap_ && autoSize_ != TextFieldAutoSize::NONE)
         applyAutoSize();
+    contentChanged();
 }
 
 void TextField::setHeight(double h) {
@@ -124,6 +127,7 @@ void TextField::setHeight(double h) {
     touched(HEIGHT);
     double s = std::abs(scaleY());
     boxH_ = std::max(0.0, s > 0 ? h / s : h);
+    contentChanged();
 }
 
 void TextField::setAutoSize(const QString& mode) {
@@ -133,6 +137,7 @@ void TextField::setAutoSize(const QString& mode) {
         return;
     autoSize_ = m;
     applyAutoSize();
+    contentChanged();
 }
 
 void TextField::setWordWrap(bool v) {
@@ -146,6 +151,7 @@ void TextField::changed() {
     layout_.reset();
     tinted_.reset();
     applyAutoSize();
+    contentChanged();
 }
 
 void TextField::applyAutoSize() {

@@ -59,7 +59,7 @@ public:
     QString autoSize() const { return autoSize_; }
     void setAutoSize(const QString& mode); // an unknown mode is ignored
     bool multiline() const { return multiline_; }
-    void setMultiline(bool v) { multiline_ = v; }
+    void setMultiline(bool v) { multiline_ = v; looksChanged(); }
     bool wordWrap() const { return wordWrap_; }
     void setWordWrap(bool v);
     bool condenseWhite() const { return condenseWhite_; }
@@ -81,13 +81,13 @@ public:
     int maxChars() const { return maxChars_; }
     void setMaxChars(int v) { maxChars_ = v < 0 ? 0 : v; }
     bool border() const { return border_; }
-    void setBorder(bool v) { border_ = v; }
+    void setBorder(bool v) { border_ = v; looksChanged(); }
     quint32 borderColor() const { return borderColor_; }
-    void setBorderColor(quint32 c) { borderColor_ = c & 0xFFFFFF; }
+    void setBorderColor(quint32 c) { borderColor_ = c & 0xFFFFFF; looksChanged(); }
     bool background() const { return background_; }
-    void setBackground(bool v) { background_ = v; }
+    void setBackground(bool v) { background_ = v; looksChanged(); }
     quint32 backgroundColor() const { return backgroundColor_; }
-    void setBackgroundColor(quint32 c) { backgroundColor_ = c & 0xFFFFFF; }
+    void setBackgroundColor(quint32 c) { backgroundColor_ = c & 0xFFFFFF; looksChanged(); }
 
     QRectF contentBounds() const override { return QRectF(0, 0, boxW_, boxH_); }
     void paint(RenderContext& ctx) const override;
@@ -100,6 +100,7 @@ private:
     struct Paragraph;
     struct Layout;
     void changed();
+    void looksChanged();
     void applyAutoSize();
     const Layout& layout() const;
     std::unique_ptr<Layout> build(const ColorTransform* tint) const;

@@ -26,9 +26,10 @@ void StreamDescriptionParser::load(const QString& url) {
     reset();
     loader_ = std::make_shared<rt::UrlLoader>();
     rt::RequestOptions options = loader_->options();
-    // The parser's own deadline ends the load first, so a slow server reads as a time-out.
-    options.connectTimeoutMs = timeoutMs_ + 5000;
-    options.totalTimeoutMs = timeoutMs_ + 5000;
+    // The loader's own time-outs run on real time, the deadline below on the app's clock: either
+    // one ending the load reads as a time-out.
+    options.connectTimeoutMs = timeoutMs_;
+    options.totalTimeoutMs = timeoutMs_;
     options.maxBytes = 2 * 1024 * 1024;
     loader_->setOptions(options);
     loader_->addEventListener(rt::Event::COMPLETE, this, &StreamDescriptionParser::onComplete);
@@ -69,7 +70,9 @@ void StreamDescriptionParser::onComplete(rt::Event&) {
 
 void StreamDescriptionParser::onError(rt::Event& e) {
     auto* de = dynamic_cast<rt::DataEvent*>(&e);
-    fail(ERROR_HTTP_LOAD_FAILED, de ? de->text : QString());
+    const QString why = de ? de->text : QString();
+    const bool timedOut = why.contains(QLatin1String("time-out")) || why == QLatin1String("stalled");
+    fail(timedOut ? ERROR_LOAD_TIME_OUT : ERROR_HTTP_LOAD_FAILED, why);
 }
 
 void StreamDescriptionParser::parseBytes(const QByteArray& bytes) {

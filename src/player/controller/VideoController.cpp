@@ -109,6 +109,9 @@ void VideoController::newSource() {
     _connectionAuthParameters.clear();
     _streamAuthParameters.clear();
     _isMultiBitrate = false;
+    // The views follow the model's flag: a single stream after a set must not keep the set's controls.
+    if (_model->isMultiBitrate())
+        _model->setIsMultiBitrate(false);
     // A description still loading for the previous source would start the wrong stream.
     stopParsers();
 

@@ -21,6 +21,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
 using namespace fenmark;
 using namespace fenmark::testing_support;
@@ -172,6 +173,30 @@ protected:
             if (e.type == u"e")
                 out << e.label;
         return out;
+    }
+    // A finger pressed where the text shows through the scroller's window, moved by dy over 20 frames,
+    // lifted, and the list left to come to rest.
+    void dragOnText(const Scroller& scroller, const rt::TextField& text, double dy) {
+        const QRectF seen = text.getBounds(&platform->stage()).intersected(scroller.mask_mc()->getBounds(&platform->stage()));
+        ASSERT_FALSE(seen.isEmpty()) << "the text shows in the window";
+        const QPointF from = seen.center();
+        press(from);
+        for (int i = 1; i <= 20; ++i) {
+            wait(33);
+            platform->stage().pointerMove(from.x(), from.y() + dy * i / 20);
+        }
+        lift(QPointF(from.x(), from.y() + dy));
+        wait(3000);
+    }
+    // Both drags start on the text: up past the end (the content rests at its end), then back down.
+    void dragToTheEndAndBack(const Scroller& scroller, const rt::TextField& text) {
+        const auto& content = scroller.content();
+        const double end = scroller.heightView() - content->height();
+        ASSERT_LT(end, -20) << "the page is taller than its window";
+        dragOnText(scroller, text, -content->height());
+        EXPECT_NEAR(content->y(), end, 0.5);
+        dragOnText(scroller, text, content->height());
+        EXPECT_NEAR(content->y(), 0, 0.5);
     }
     // Opens the statistics page of the first hole by a tap on its row.
     std::shared_ptr<CourseHoleStats> openFirstHole(const FeedRows& rows) {
@@ -421,15 +446,20 @@ TEST_F(CourseViewTest, StatisticsPageShowsTheLineThePictureAndBarsOfEachShare) {
     }
 }
 
-TEST_F(CourseViewTest, BarsStartOneSecondAfterTheirDelay) {
+TEST_F(CourseViewTest, BarsStartFromNothingOneSecondAfterTheirDelay) {
     auto page = openFirstHole(FeedRows{holeRow(1, {0, 0, 100, 0, 0})});
     ASSERT_TRUE(page);
-    auto par = childrenOf<CourseHoleStatsSegment>(*page->content())[2]->scaleBar();
-    const double start = par->width();
+    auto lines = childrenOf<CourseHoleStatsSegment>(*page->content());
+    for (const auto& line : lines)
+        EXPECT_DOUBLE_EQ(line->scaleBar()->width(), 0) << qPrintable(line->name());
+    auto par = lines[2]->scaleBar();
     wait(1150); // the par bar waits 1 s plus its 0.2 s delay
-    EXPECT_DOUBLE_EQ(par->width(), start);
+    EXPECT_DOUBLE_EQ(par->width(), 0);
     wait(400);
-    EXPECT_NE(par->width(), start);
+    EXPECT_GT(par->width(), 0);
+    wait(1500);
+    EXPECT_DOUBLE_EQ(par->width(), 220);
+    EXPECT_DOUBLE_EQ(lines[0]->scaleBar()->width(), 4);
 }
 
 TEST_F(CourseViewTest, InformationPageShowsTheStoryScrollsWhenLongAndClosesBackToTheStatistics) {
@@ -558,14 +588,31 @@ TEST_F(CourseViewTest, LinksPageListsTheRowsInOrderAndATapOpensTheLink) {
     EXPECT_EQ(shell->_contentLayer()->numChildren(), 0);
 }
 
-TEST_F(CourseViewTest, FeedTextInTheStatisticsLineIsShownAsWritten) {
-    // The video address and the numbers come from the feed; a title with markup characters stays text.
-    FeedRow odd{1, QStringLiteral("<b>&amp;"), 1.0, 2.0, 3.0, 4.0, 5.0, std::nan(""), 7.25};
+TEST_F(CourseViewTest, StatisticsThatAreNoNumbersShowADash) {
+    // The video address and the numbers come from the feed: a title with markup characters stays
+    // text, and a count, average or rank that is no number reads "–", never "NaN".
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    FeedRow odd{1, QStringLiteral("<b>&amp;"), 1.0, nan, 3.0, inf, 5.0, nan, 7.25};
     auto page = openFirstHole(FeedRows{odd});
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->subTitle(), QStringLiteral("444 Yards | Par 4 | Average NaN | Rank 7.25"));
+    EXPECT_EQ(page->subTitle(), QStringLiteral("444 Yards | Par 4 | Average \u2013 | Rank 7.25"));
     EXPECT_EQ(page->videoButton()->prop("videoStreamUrl").toString(), QStringLiteral("<b>&amp;"));
     EXPECT_EQ(page->infoBtn()->prop("videoStreamUrl").toString(), QStringLiteral("<b>&amp;"));
+    auto lines = childrenOf<CourseHoleStatsSegment>(*page->content());
+    ASSERT_EQ(lines.size(), 5u);
+    const QStringList values{"1", "\u2013", "3", "\u2013", "5"};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(lines[size_t(k)]->valueText()->text(), values[k]) << k;
+    wait(3000);
+    EXPECT_NEAR(lines[1]->scaleBar()->width(), 4, 0.01) << "no number, no share";
+    EXPECT_NEAR(lines[2]->scaleBar()->width(), 4 + 220.0 * 3 / 9, 0.01);
+
+    FeedRow withRank{1, QString(), 1.0, 1.0, 1.0, 1.0, 1.0, 4.5, -inf};
+    view->removeArticle();
+    view->removeContent();
+    page = openFirstHole(FeedRows{withRank});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->subTitle(), QStringLiteral("444 Yards | Par 4 | Average 4.5 | Rank \u2013"));
 }
 
 TEST_F(CourseViewTest, TeardownLeavesNoHandlerOnTheHoleRows) {
@@ -576,4 +623,28 @@ TEST_F(CourseViewTest, TeardownLeavesNoHandlerOnTheHoleRows) {
     EXPECT_FALSE(row->hasEventListener(rt::MouseEvent::MOUSE_DOWN));
     EXPECT_TRUE(holeRows().empty());
     EXPECT_EQ(shell->_contentLayer()->numChildren(), 0);
+}
+
+// A press anywhere on a scroller's content starts a drag, on the text too (it takes no mouse itself):
+// the overview is dragged by its text to its end and back.
+TEST_F(CourseViewTest, TheOverviewIsDraggedByItsTextToItsEndAndBack) {
+    view->addCourse();
+    auto article = std::dynamic_pointer_cast<CourseArticle>(view->newArticle());
+    ASSERT_TRUE(article);
+    const auto scroller = view->articleScroller();
+    ASSERT_TRUE(scroller);
+    dragToTheEndAndBack(*scroller, *article->bodyText());
+}
+
+// A hole's story without a picture on a small phone: nothing but text to press on, and it scrolls.
+TEST_F(CourseViewTest, TheHoleInformationPageScrollsByItsTextOnASmallPhone) {
+    shell->_screenWidth = 320;
+    shell->_screenHeight = 442;
+    auto stats = openFirstHole(course(18));
+    ASSERT_TRUE(stats);
+    view->addHoleInfo(stats->infoBtn());
+    auto page = topPage();
+    ASSERT_TRUE(page->scrollerAdded());
+    shell->_contentLayer()->setX(-page->x() + 5); // slid in, as the content controller does
+    dragToTheEndAndBack(*view->articleScroller(), *page->bodyText());
 }

@@ -43,7 +43,7 @@ inline QByteArray playerFixture(const char* name) {
 
 // A model, a surface double and a controller on the fake media backend and fake network; the
 // views count as built, so a src write starts the controller at once.
-struct ControllerTest : ::testing::Test {
+struct StreamControllerTest : ::testing::Test {
     rt::Platform platform{rt::Scheduler::Virtual};
     std::shared_ptr<rt::FakeMediaBackend> media = std::make_shared<rt::FakeMediaBackend>();
     std::shared_ptr<rt::FakeNetwork> net = std::make_shared<rt::FakeNetwork>();
@@ -55,7 +55,7 @@ struct ControllerTest : ::testing::Test {
     std::shared_ptr<rt::Object> owner = std::make_shared<rt::Object>();
     QStringList events; // model events seen, in order
 
-    ControllerTest() {
+    StreamControllerTest() {
         platform.setMedia(media);
         platform.setNetwork(net);
         platform.setStore(store);

@@ -7,10 +7,10 @@
 
 using fenmark::player::Model;
 using fenmark::player::VideoController;
-using playertest::ControllerTest;
+using playertest::StreamControllerTest;
 using rt::NetStatusEvent;
 
-TEST_F(ControllerTest, OnDemandConnectsToHostAndApplicationAndPlaysTheNameWithItsAuthentication) {
+TEST_F(StreamControllerTest, OnDemandConnectsToHostAndApplicationAndPlaysTheNameWithItsAuthentication) {
     open("rtmp://cdn.example/vod/folder/clip.flv?auth=x1");
     ASSERT_EQ(connections(), 1);
     EXPECT_EQ(conn()->connectedTo(), "cdn.example/vod");
@@ -35,7 +35,7 @@ TEST_F(ControllerTest, OnDemandConnectsToHostAndApplicationAndPlaysTheNameWithIt
     EXPECT_FALSE(model->isLive());
 }
 
-TEST_F(ControllerTest, ProtocolsAndLiveAddresses) {
+TEST_F(StreamControllerTest, ProtocolsAndLiveAddresses) {
     struct Case {
         const char* src;
         const char *host, *protocol, *played, *auth;
@@ -62,7 +62,7 @@ TEST_F(ControllerTest, ProtocolsAndLiveAddresses) {
     }
 }
 
-TEST_F(ControllerTest, SameHostAndQueryWhileConnectedReusesTheConnection) {
+TEST_F(StreamControllerTest, SameHostAndQueryWhileConnectedReusesTheConnection) {
     open("rtmp://h/vod/a.flv?auth=1");
     conn()->succeed();
     auto first = stream();
@@ -86,7 +86,7 @@ TEST_F(ControllerTest, SameHostAndQueryWhileConnectedReusesTheConnection) {
     EXPECT_FALSE(controller->needsRestart());
 }
 
-TEST_F(ControllerTest, FallBackPortAndProtocolAreRememberedPerHostAndResetBy6And23) {
+TEST_F(StreamControllerTest, FallBackPortAndProtocolAreRememberedPerHostAndResetBy6And23) {
     // Progressive sources and descriptions without a protocol ask for "any": they take what worked.
     net->setBody("http://127.0.0.1/flash/a.xml", "<streamMetafile><host>a.example:1935/vod</host><stream>s</stream></streamMetafile>");
     net->setBody("http://127.0.0.1/flash/b.xml", "<streamMetafile><host>b.example/vod</host><stream>s</stream></streamMetafile>");
@@ -124,7 +124,7 @@ TEST_F(ControllerTest, FallBackPortAndProtocolAreRememberedPerHostAndResetBy6And
     }
 }
 
-TEST_F(ControllerTest, ConnectionErrorNumbersBecomeModelErrors) {
+TEST_F(StreamControllerTest, ConnectionErrorNumbersBecomeModelErrors) {
     struct Case {
         int number;
         QString code; // empty: ignored
@@ -149,7 +149,7 @@ TEST_F(ControllerTest, ConnectionErrorNumbersBecomeModelErrors) {
     }
 }
 
-TEST_F(ControllerTest, StreamStatusesDriveTheModel) {
+TEST_F(StreamControllerTest, StreamStatusesDriveTheModel) {
     open("rtmp://h/vod/clip");
     conn()->succeed();
     auto s = stream();
@@ -199,7 +199,7 @@ TEST_F(ControllerTest, StreamStatusesDriveTheModel) {
     EXPECT_EQ(events.last(), Model::EVENT_END_OF_ITEM);
 }
 
-TEST_F(ControllerTest, ProgressiveSourcesConnectWithoutHostAndReportPlayStart) {
+TEST_F(StreamControllerTest, ProgressiveSourcesConnectWithoutHostAndReportPlayStart) {
     open("http://127.0.0.1/media/clip.mp4");
     EXPECT_EQ(conn()->connectedTo(), "");
     EXPECT_EQ(conn()->requestedProtocol(), "any");
@@ -216,7 +216,7 @@ TEST_F(ControllerTest, ProgressiveSourcesConnectWithoutHostAndReportPlayStart) {
     EXPECT_EQ(connections(), 1);
 }
 
-TEST_F(ControllerTest, MutedPreviewClosesAtFullBufferAndTheNextPlayReconnects) {
+TEST_F(StreamControllerTest, MutedPreviewClosesAtFullBufferAndTheNextPlayReconnects) {
     open("rtmp://h/vod/clip.flv", {{"autostart", "false"}});
     EXPECT_EQ(surface.calls, (QStringList{"clear", "hide"}));
     conn()->succeed();
@@ -242,7 +242,7 @@ TEST_F(ControllerTest, MutedPreviewClosesAtFullBufferAndTheNextPlayReconnects) {
     EXPECT_TRUE(events.contains(Model::EVENT_SHOW_PAUSE));
 }
 
-TEST_F(ControllerTest, LostConnectionRestartsOnTheNextPlayOrSeek) {
+TEST_F(StreamControllerTest, LostConnectionRestartsOnTheNextPlayOrSeek) {
     for (const QString& lost : {NetStatusEvent::CONNECT_CLOSED, NetStatusEvent::CONNECT_IDLE_TIMEOUT}) {
         model.reset();
         controller.reset();
@@ -269,7 +269,7 @@ TEST_F(ControllerTest, LostConnectionRestartsOnTheNextPlayOrSeek) {
     EXPECT_EQ(stream()->calls().last(), "seek 5");
 }
 
-TEST_F(ControllerTest, CommandsReachTheStream) {
+TEST_F(StreamControllerTest, CommandsReachTheStream) {
     makePlayer();
     model->play(); // no stream yet: nothing happens
     model->seek(4);
@@ -294,7 +294,7 @@ TEST_F(ControllerTest, CommandsReachTheStream) {
     EXPECT_EQ(s->calls(), (QStringList{"play clip", "pause", "resume", "seek 12", "switchUp", "switchDown"}));
 }
 
-TEST_F(ControllerTest, PollWritesPlaybackValuesEvery100ms) {
+TEST_F(StreamControllerTest, PollWritesPlaybackValuesEvery100ms) {
     open("rtmp://h/vod/clip");
     platform.scheduler().advance(500);
     EXPECT_TRUE(std::isnan(model->time())); // not connected: no stream, no poll
@@ -335,7 +335,7 @@ TEST_F(ControllerTest, PollWritesPlaybackValuesEvery100ms) {
     EXPECT_TRUE(std::isnan(model->currentStreamBitrate()));
 }
 
-TEST_F(ControllerTest, SmilSetPlaysAllRenditionsAndReportsTheCurrentIndex) {
+TEST_F(StreamControllerTest, SmilSetPlaysAllRenditionsAndReportsTheCurrentIndex) {
     net->setBody("http://127.0.0.1/sets/three.smil?auth=t0k", playertest::playerFixture("mbr-three.smil"));
     open("http://127.0.0.1/sets/three.smil?auth=t0k");
     EXPECT_EQ(connections(), 0);
@@ -377,9 +377,15 @@ TEST_F(ControllerTest, SmilSetPlaysAllRenditionsAndReportsTheCurrentIndex) {
     EXPECT_DOUBLE_EQ(stream()->maxBufferLength(), 10);
     EXPECT_TRUE(conn()->lengthRequests().isEmpty());
     EXPECT_TRUE(model->isLive());
+
+    // A single stream afterwards is no set.
+    model->setSrc("rtmp://h/vod/clip");
+    EXPECT_FALSE(model->isMultiBitrate());
+    conn()->succeed();
+    EXPECT_EQ(stream()->calls(), QStringList{"play clip"});
 }
 
-TEST_F(ControllerTest, MetafileLeadsToItsStreamAndMediaRssToItsItems) {
+TEST_F(StreamControllerTest, MetafileLeadsToItsStreamAndMediaRssToItsItems) {
     net->setBody("http://127.0.0.1/flash/meta.xml", playertest::playerFixture("metafile-ondemand.xml"));
     net->setBody("http://127.0.0.1/lists/round3.rss", playertest::playerFixture("playlist.rss"));
     open("http://127.0.0.1/flash/meta.xml");
@@ -405,7 +411,7 @@ TEST_F(ControllerTest, MetafileLeadsToItsStreamAndMediaRssToItsItems) {
     EXPECT_EQ(stream()->calls(), QStringList{"play clip"});
 }
 
-TEST_F(ControllerTest, ParserErrorsBecomeModelErrors) {
+TEST_F(StreamControllerTest, ParserErrorsBecomeModelErrors) {
     net->setBody("http://127.0.0.1/flash/bad.xml", playertest::playerFixture("metafile-bad-host.xml"));
     net->setBody("http://127.0.0.1/flash/broken.xml", playertest::playerFixture("malformed.xml"));
     net->setBody("http://127.0.0.1/atom.xml", playertest::playerFixture("not-rss.xml"));
@@ -434,7 +440,7 @@ TEST_F(ControllerTest, ParserErrorsBecomeModelErrors) {
     }
 }
 
-TEST_F(ControllerTest, AdvertisementHoldsTheStartAndTheCuePointManagerGetsTheStream) {
+TEST_F(StreamControllerTest, AdvertisementHoldsTheStartAndTheCuePointManagerGetsTheStream) {
     struct Manager : fenmark::player::CuePointManager {
         std::shared_ptr<rt::DynamicStream> stream;
         void setNetStream(const std::shared_ptr<rt::DynamicStream>& s) override { stream = s; }
@@ -456,7 +462,7 @@ TEST_F(ControllerTest, AdvertisementHoldsTheStartAndTheCuePointManagerGetsTheStr
     EXPECT_EQ(manager->stream, stream());
 }
 
-TEST_F(ControllerTest, DestroyingTheControllerClosesStreamAndConnectionAndStopsThePoll) {
+TEST_F(StreamControllerTest, DestroyingTheControllerClosesStreamAndConnectionAndStopsThePoll) {
     open("rtmp://h/vod/clip");
     conn()->succeed();
     auto c = conn();

@@ -118,6 +118,7 @@ void ScrollerCore::removeBars() {
 
 void ScrollerCore::dropStageListeners() {
     if (stage_ && !stageLife_.expired()) {
+        stage_->releasePointer(this);
         stage_->removeEventListener(rt::MouseEvent::MOUSE_MOVE, this, &ScrollerCore::onMove);
         stage_->removeEventListener(rt::MouseEvent::MOUSE_UP, this, &ScrollerCore::onRelease);
     }
@@ -189,8 +190,12 @@ void ScrollerCore::onMove(rt::MouseEvent &e) {
     totalX_ = f.x() - firstP.x();
     totalY_ = f.y() - firstP.y();
     if (!isDragging_ &&
-        ((_v && std::fabs(totalY_) > style_.scrollRatio) || (_h && std::fabs(totalX_) > style_.scrollRatio)))
+        ((_v && std::fabs(totalY_) > style_.scrollRatio) || (_h && std::fabs(totalX_) > style_.scrollRatio))) {
         isDragging_ = true;
+        // The finger's further moves come straight here, without a hit test of the tree under it.
+        if (stage_ && !stageLife_.expired())
+            stage_->capturePointer(this);
+    }
     if (!isDragging_)
         return;
     for (Axis a : {X, Y}) {
@@ -209,8 +214,10 @@ void ScrollerCore::onMove(rt::MouseEvent &e) {
 
 void ScrollerCore::onRelease(rt::MouseEvent &) {
     rt::Stage *st = stage_ && !stageLife_.expired() ? stage_ : nullptr;
-    if (st)
+    if (st) {
+        st->releasePointer(this);
         st->removeEventListener(rt::MouseEvent::MOUSE_MOVE, this, &ScrollerCore::onMove);
+    }
     mouseMoveAdded_ = false;
     isDragging_ = false;
     for (Axis a : {X, Y})

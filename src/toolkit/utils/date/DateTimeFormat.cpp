@@ -1,4 +1,6 @@
 #include "toolkit/utils/date/DateTimeFormat.h"
+#include "platform/Platform.h"
+#include "platform/time/Scheduler.h"
 
 #include <QTimeZone>
 #include <cmath>
@@ -59,8 +61,14 @@ QStringList DateTimeFormat::runs(const QString& pattern) {
     return out;
 }
 
+// A missing date is the runtime's now, the clock every other "now" of the app reads (virtual in
+// headless runs and tests), not the machine's.
 QDateTime DateTimeFormat::local(const QDateTime& date) {
-    return date.isValid() ? date.toLocalTime() : QDateTime::currentDateTime();
+    if (date.isValid())
+        return date.toLocalTime();
+    if (auto* p = rt::Platform::currentOrNull())
+        return p->scheduler().wallNow().toLocalTime();
+    return QDateTime::currentDateTime();
 }
 
 QString DateTimeFormat::dateFormat(const QDateTime& date, const QString& pattern) const {

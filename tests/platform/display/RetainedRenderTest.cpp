@@ -1,0 +1,277 @@
+// Retained drawing: damage marks, kept bounds, subtree pictures, rows that hold pixels only near the
+// screen, and hit tests that search long lists by position.
+#include "platform/display/Bitmap.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/display/SubtreeCache.h"
+#include "platform/events/Event.h"
+#include "platform/text/TextField.h"
+
+#include <QPainter>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace rt;
+
+namespace {
+
+SpritePtr box(quint32 rgb, double x, double y, double w, double h, double alpha = 1) {
+    auto s = std::make_shared<Sprite>();
+    s->setPosition(x, y);
+    s->graphics().beginFill(rgb, alpha);
+    s->graphics().drawRect(0, 0, w, h);
+    s->graphics().endFill();
+    return s;
+}
+
+QImage frameOf(const Stage& stage) {
+    QImage img(stage.stageWidth(), stage.stageHeight(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    renderTree(stage, p, QTransform());
+    return img;
+}
+
+// A flattened row as the lists make them: a picture that keeps what it was drawn from.
+SpritePtr retainedRow(int i, double width = 200, double height = 60) {
+    auto source = box(i % 2 ? 0xCC2200 : 0x0022CC, 0, 0, width, height);
+    source->setPosition(0, 0);
+    auto label = std::make_shared<TextField>();
+    label->setText(QStringLiteral("Row %1").arg(i));
+    label->setPosition(10, 10);
+    source->addChild(label);
+    auto data = std::make_shared<BitmapData>(int(width), int(height), true, 0);
+    data->drawRetained(source, dumpTree(*source));
+    auto row = std::make_shared<Sprite>();
+    row->addChild(std::make_shared<Bitmap>(data, true));
+    row->setY(i * height);
+    return row;
+}
+
+const BitmapData& pictureOf(const DisplayObjectContainer& list, int row) {
+    auto r = std::static_pointer_cast<DisplayObjectContainer>(list.getChildAt(row));
+    return *std::static_pointer_cast<Bitmap>(r->getChildAt(0))->bitmapData();
+}
+
+} // namespace
+
+TEST(Damage, WhatChangesThePictureMarksTheStageAndNothingElseDoes) {
+    struct Case {
+        const char* what;
+        std::function<void(Stage&, Sprite&, TextField&, Sprite& detached)> change;
+        bool damages;
+    };
+    const Case cases[] = {
+        {"x set to what it is", [](Stage&, Sprite& s, TextField&, Sprite&) { s.setX(s.x()); }, false},
+        {"x moved", [](Stage&, Sprite& s, TextField&, Sprite&) { s.setX(s.x() + 1); }, true},
+        {"alpha", [](Stage&, Sprite& s, TextField&, Sprite&) { s.setAlpha(0.5); }, true},
+        {"hidden", [](Stage&, Sprite& s, TextField&, Sprite&) { s.setVisible(false); }, true},
+        {"rotation", [](Stage&, Sprite& s, TextField&, Sprite&) { s.setRotation(10); }, true},
+        {"width", [](Stage&, Sprite& s, TextField&, Sprite&) { s.setWidth(77); }, true},
+        {"drawing", [](Stage&, Sprite& s, TextField&, Sprite&) { s.graphics().clear(); }, true},
+        {"text", [](Stage&, Sprite&, TextField& t, Sprite&) { t.setText(QStringLiteral("new")); }, true},
+        {"text box", [](Stage&, Sprite&, TextField& t, Sprite&) { t.setBackground(true); }, true},
+        {"child added", [](Stage&, Sprite& s, TextField&, Sprite&) { s.addChild(box(0, 0, 0, 5, 5)); }, true},
+        {"child removed", [](Stage&, Sprite& s, TextField& t, Sprite&) { s.removeChild(&t); }, true},
+        {"property", [](Stage&, Sprite& s, TextField&, Sprite&) { s.setProp("type", "row"); }, false},
+        {"name", [](Stage&, Sprite& s, TextField&, Sprite&) { s.setName("renamed"); }, false},
+        {"off the tree", [](Stage&, Sprite&, TextField&, Sprite& d) { d.setX(40); d.graphics().clear(); }, false},
+        {"joins the tree", [](Stage& st, Sprite&, TextField&, Sprite& d) { st.addChild(d.sharedDisplay()); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stage stage(200, 200);
+        auto s = box(0x00FF00, 10, 10, 50, 50);
+        auto t = std::make_shared<TextField>();
+        t->setText(QStringLiteral("old"));
+        s->addChild(t);
+        stage.addChild(s);
+        auto detached = box(0xFF0000, 0, 0, 20, 20);
+        frameOf(stage);
+        stage.markPainted();
+        ASSERT_FALSE(stage.damaged());
+        c.change(stage, *s, *t, *detached);
+        EXPECT_EQ(stage.damaged(), c.damages);
+    }
+}
+
+TEST(KeptBounds, FollowEveryChangeBelowThem) {
+    Stage stage(400, 400);
+    auto outer = std::make_shared<Sprite>();
+    auto inner = std::make_shared<Sprite>();
+    auto leaf = box(0, 0, 0, 10, 10);
+    inner->addChild(leaf);
+    outer->addChild(inner);
+    stage.addChild(outer);
+    auto bounds = [&] { return outer->getBounds(outer.get()); };
+    EXPECT_EQ(bounds(), QRectF(0, 0, 10, 10));
+    leaf->setPosition(5, 5);
+    EXPECT_EQ(bounds(), QRectF(5, 5, 10, 10));
+    inner->setScaleX(2);
+    EXPECT_EQ(bounds(), QRectF(10, 5, 20, 10));
+    leaf->graphics().beginFill(0x111111);
+    leaf->graphics().drawRect(0, 0, 30, 30);
+    leaf->graphics().endFill();
+    EXPECT_EQ(bounds(), QRectF(10, 5, 60, 30));
+    auto text = std::make_shared<TextField>();
+    text->setPosition(0, 100);
+    inner->addChild(text);
+    text->setHeight(20);
+    text->setWidth(50);
+    EXPECT_EQ(bounds(), QRectF(0, 5, 100, 115));
+    inner->removeChild(text.get());
+    EXPECT_EQ(bounds(), QRectF(10, 5, 60, 30));
+    // Concatenated transforms follow a move of any ancestor.
+    EXPECT_EQ(leaf->localToGlobal({0, 0}), QPointF(10, 5));
+    outer->setPosition(100, 0);
+    EXPECT_EQ(leaf->localToGlobal({0, 0}), QPointF(110, 5));
+    EXPECT_EQ(leaf->globalToLocal({110, 5}), QPointF(0, 0));
+    stage.removeChild(outer.get());
+    auto holder = box(0, 0, 50, 1, 1);
+    stage.addChild(holder);
+    holder->addChild(outer); // a new parent, so a new chain
+    EXPECT_EQ(leaf->localToGlobal({0, 0}), QPointF(110, 55));
+}
+
+TEST(SubtreeCache, BlitsWhatADirectPaintShowsAndFollowsChanges) {
+    // A gradient background with a faint shine over it, as the shell's.
+    auto scene = [](bool cached) {
+        auto stage = std::make_shared<Stage>(120, 120);
+        auto bg = std::make_shared<Sprite>();
+        bg->graphics().beginGradientFill(0x0B4D2C, 0x052414);
+        bg->graphics().drawRect(0, 0, 120, 120);
+        bg->graphics().endFill();
+        auto shine = box(0xFFE9A0, 10.5, 0, 30, 120, 0.08);
+        shine->setRotation(12);
+        bg->addChild(shine);
+        bg->setCacheAsBitmap(cached);
+        stage->addChild(bg);
+        return std::make_pair(stage, bg);
+    };
+    auto [plain, plainBg] = scene(false);
+    auto [kept, keptBg] = scene(true);
+    const QImage expected = frameOf(*plain);
+    for (int frame = 0; frame < 3; ++frame) // painted, then cached, then blitted
+        EXPECT_EQ(frameOf(*kept), expected) << "frame " << frame;
+    EXPECT_TRUE(keptBg->subtreeCache().holdsPixels());
+
+    // A change inside shows at once; a whole-pixel move of the cached node keeps its picture.
+    std::static_pointer_cast<Sprite>(keptBg->getChildAt(0))->setAlpha(0.5);
+    std::static_pointer_cast<Sprite>(plainBg->getChildAt(0))->setAlpha(0.5);
+    EXPECT_EQ(frameOf(*kept), frameOf(*plain));
+    frameOf(*kept);
+    keptBg->setPosition(7, 3);
+    plainBg->setPosition(7, 3);
+    EXPECT_EQ(frameOf(*kept), frameOf(*plain));
+}
+
+TEST(RetainedBitmaps, OnlyRowsNearTheScreenHoldPixelsAndTheyShowWhatWasDrawn) {
+    Stage stage(200, 600);
+    auto list = std::make_shared<Sprite>();
+    for (int i = 0; i < 500; ++i)
+        list->addChild(retainedRow(i));
+    stage.addChild(list);
+    EXPECT_EQ(BitmapData::retainedWithPixels(), 0u); // none before a frame wants them
+
+    const QImage first = frameOf(stage);
+    // Ten rows seen, ten a screen below kept; nothing else.
+    EXPECT_EQ(BitmapData::retainedWithPixels(), 20u);
+    EXPECT_TRUE(pictureOf(*list, 0).holdsPixels());
+    EXPECT_TRUE(pictureOf(*list, 19).holdsPixels());
+    EXPECT_FALSE(pictureOf(*list, 20).holdsPixels());
+    EXPECT_FALSE(pictureOf(*list, 499).holdsPixels());
+
+    // The pictures are those an eager flattening makes.
+    auto eager = std::make_shared<Sprite>();
+    for (int i = 0; i < 10; ++i) {
+        auto data = std::make_shared<BitmapData>(200, 60, true, 0);
+        auto src = box(i % 2 ? 0xCC2200 : 0x0022CC, 0, 0, 200, 60);
+        auto label = std::make_shared<TextField>();
+        label->setText(QStringLiteral("Row %1").arg(i));
+        label->setPosition(10, 10);
+        src->addChild(label);
+        data->draw(*src);
+        auto bm = std::make_shared<Bitmap>(data, true);
+        bm->setY(i * 60);
+        eager->addChild(bm);
+    }
+    Stage eagerStage(200, 600);
+    eagerStage.addChild(eager);
+    EXPECT_EQ(first, frameOf(eagerStage));
+    EXPECT_TRUE(pictureOf(*list, 3).drawnFrom().contains(QStringLiteral("text=\"Row 3\"")));
+
+    // Scrolled far down: the rows met are drawn again, those left behind give their pixels back.
+    list->setY(-250 * 60);
+    frameOf(stage);
+    EXPECT_FALSE(pictureOf(*list, 0).holdsPixels());
+    EXPECT_TRUE(pictureOf(*list, 250).holdsPixels());
+    EXPECT_TRUE(pictureOf(*list, 240).holdsPixels()); // a screen above is kept too
+    EXPECT_LE(BitmapData::retainedWithPixels(), 31u);
+
+    // A hidden list holds none.
+    list->setVisible(false);
+    frameOf(stage);
+    EXPECT_EQ(BitmapData::retainedWithPixels(), 0u);
+}
+
+TEST(HitTestSearch, LongListsAreSearchedByPositionAndOverlapsStillFindTheTopmost) {
+    Stage stage(200, 600);
+    auto list = std::make_shared<Sprite>();
+    for (int i = 0; i < 2000; ++i) {
+        auto row = box(0x123456, 0, i * 30, 200, 30);
+        row->setName(QString::number(i));
+        list->addChild(row);
+    }
+    list->setY(-1500 * 30);
+    stage.addChild(list);
+    EXPECT_EQ(stage.hitTest({100, 15})->name(), QStringLiteral("1500"));
+    EXPECT_EQ(stage.hitTest({100, 599})->name(), QStringLiteral("1519"));
+    // A row moved over another (the stack is out of order now): the topmost one wins.
+    list->getChildAt(1990)->setY(1501 * 30);
+    EXPECT_EQ(stage.hitTest({100, 45})->name(), QStringLiteral("1990"));
+    EXPECT_EQ(stage.hitTest({100, 75})->name(), QStringLiteral("1502"));
+}
+
+TEST(HitTestSearch, ATextFieldThatTakesNoMouseCountsForItsContainer) {
+    Stage stage(400, 400);
+    auto page = std::make_shared<Sprite>();
+    page->setName("page");
+    auto body = std::make_shared<TextField>();
+    body->setName("body");
+    body->setText(QStringLiteral("Long text of the page"));
+    body->setWidth(300);
+    body->setHeight(200);
+    body->setMouseEnabled(false);
+    page->addChild(body);
+    stage.addChild(page);
+    EXPECT_EQ(stage.hitTest({150, 100})->name(), QStringLiteral("page"));
+    body->setMouseEnabled(true);
+    EXPECT_EQ(stage.hitTest({150, 100})->name(), QStringLiteral("body"));
+    // A page that takes no mouse itself lets the press through.
+    body->setMouseEnabled(false);
+    page->setMouseEnabled(false);
+    EXPECT_EQ(stage.hitTest({150, 100}), &stage);
+}
+
+TEST(PointerCapture, ADraggingOwnerGetsTheMovesWithoutAHitTest) {
+    Stage stage(400, 400);
+    auto list = box(0x00FF00, 0, 0, 400, 200);
+    list->setName("list");
+    auto other = box(0xFF0000, 0, 200, 400, 200);
+    other->setName("other");
+    stage.addChild(list);
+    stage.addChild(other);
+    std::vector<QString> targets;
+    int overs = 0;
+    stage.addEventListener(MouseEvent::MOUSE_MOVE, [&](Event& e) {
+        targets.push_back(dynamic_cast<DisplayObject*>(e.target())->name());
+    });
+    other->addEventListener(MouseEvent::ROLL_OVER, [&](Event&) { ++overs; });
+    stage.pointerDown(10, 10);
+    stage.capturePointer(list.get());
+    stage.pointerMove(10, 300); // over "other"
+    stage.pointerUp(10, 300);   // the finger lifted: the capture ends
+    stage.pointerMove(10, 310);
+    EXPECT_EQ(targets, (std::vector<QString>{QStringLiteral("list"), QStringLiteral("other")}));
+    EXPECT_EQ(overs, 1); // heard at the release, not during the drag
+}
