@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Corpus, HostileDocument, ::testing::ValuesIn(CORPUS), [
 
 // Documents with nothing to read, in every feed at once.
 TEST(HostileFeeds, EmptyDocumentsEverywhere) {
-    const QStringList all{"news/*.xml",   "articles/*.xml", "bulletins.xml",   "weather.xml",   "videos.xml",
+    const QStringList all{"news/*.xml",     "articles/*.xml", "bulletins.xml",   "weather.xml",   "videos.xml",
                           "players.xml",  "teetimes/*.xml", "holes/*.xml",     "playoff/*.xml", "leaderboard/*.xml",
                           "statistics/*/*.xml"};
     for (const char* name : {"empty.xml", "whitespace.xml", "only-declaration.xml", "wrong-root.xml"})
