@@ -2,7 +2,9 @@
 // with the app's own file store in a temporary folder, beside a bare pugixml parse of the same
 // bytes: the floor no reader beats. A first read has no previous order; a refresh compares with the
 // read before it. Fields of 156, 500 and 2000 players: the larger ones repeat the sample's players
-// under new ids and names, so every record costs what a real one does.
+// under new ids and names, so every record costs what a real one does (of 2000 the app keeps the
+// first FeedLimits::ROWS_LIMIT; the whole document is still parsed).
+#include "app/feeds/FeedLimits.h"
 #include "app/feeds/FeedsManager.h"
 #include "app/screen/ContentController.h"
 #include "app/shell/MainSwf.h"
@@ -16,6 +18,7 @@
 #include "BenchSupport.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 #include <sstream>
@@ -112,8 +115,9 @@ struct App {
 };
 
 void report(benchmark::State& state, double readTotal, double floorTotal, qsizetype rows, const char* what) {
-    if (rows != state.range(0))
-        state.SkipWithError("the leaderboard did not read every player");
+    // The app keeps the first ROWS_LIMIT players of a longer list.
+    if (rows != std::min<qsizetype>(state.range(0), fenmark::FeedLimits::ROWS_LIMIT))
+        state.SkipWithError("the leaderboard did not read every player it keeps");
     bench::reportAgainstFloor(state, readTotal, floorTotal, what);
 }
 

@@ -48,7 +48,7 @@ const Target TARGETS[] = {
     {"allplayers", Target::SubScreen, "addFollowingPlayer", "players.xml"},
     {"playoff", Target::SubScreen, "playoff", "playoff/*.xml"},
     {"teetimes", Target::Page, "teetimes", "teetimes/4501-*.xml"},
-    {"news", Target::Page, "news", "news.xml"},
+    {"news", Target::Page, "news", "news/*.xml"},
     {"article", Target::SubScreen, "article", "articles/*.xml"},
     {"bulletins", Target::Page, "bulletins", "bulletins.xml"},
     {"weather", Target::Page, "weather", "weather.xml"},

@@ -94,19 +94,19 @@ void runCase(const Case& c, const QByteArray& body) {
 }
 
 const QList<Case> CORPUS{
-        {"news-entity-expansion.xml", {"news.xml"}, NEWS},
-        {"news-external-entity.xml", {"news.xml", "articles/*.xml"}, NEWS},
+        {"news-entity-expansion.xml", {"news/*.xml"}, NEWS},
+        {"news-external-entity.xml", {"news/*.xml", "articles/*.xml"}, NEWS},
         {"config-external-entity.xml", {"config.xml"}, EVERY_PAGE},
         {"config-hostile-settings.xml", {"config.xml"}, EVERY_PAGE},
         {"bulletins-invalid-utf8.xml", {"bulletins.xml"}, BULLETINS},
         {"bulletins-html-script.xml", {"bulletins.xml"}, BULLETINS},
         {"weather-mislabelled-utf16.xml", {"weather.xml"}, WEATHER},
-        {"news-latin1-labelled-utf8.xml", {"news.xml"}, NEWS},
-        {"news-nul-bytes.xml", {"news.xml", "articles/*.xml"}, NEWS},
-        {"news-invalid-charrefs.xml", {"news.xml"}, NEWS},
-        {"news-html-script.xml", {"news.xml"}, NEWS},
+        {"news-latin1-labelled-utf8.xml", {"news/*.xml"}, NEWS},
+        {"news-nul-bytes.xml", {"news/*.xml", "articles/*.xml"}, NEWS},
+        {"news-invalid-charrefs.xml", {"news/*.xml"}, NEWS},
+        {"news-html-script.xml", {"news/*.xml"}, NEWS},
         {"article-html-script.xml", {"articles/*.xml"}, NEWS},
-        {"news-urls.xml", {"news.xml", "articles/*.xml"}, NEWS},
+        {"news-urls.xml", {"news/*.xml", "articles/*.xml"}, NEWS},
         {"videos-urls.xml", {"videos.xml"}, VIDEOS},
         {"leaderboard-numbers.xml", LEADERBOARDS, LEADERBOARD, true},
         {"leaderboard-missing-attributes.xml", LEADERBOARDS, LEADERBOARD, true},
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Corpus, HostileDocument, ::testing::ValuesIn(CORPUS), [
 
 // Documents with nothing to read, in every feed at once.
 TEST(HostileFeeds, EmptyDocumentsEverywhere) {
-    const QStringList all{"news.xml",     "articles/*.xml", "bulletins.xml",   "weather.xml",   "videos.xml",
+    const QStringList all{"news/*.xml",     "articles/*.xml", "bulletins.xml",   "weather.xml",   "videos.xml",
                           "players.xml",  "teetimes/*.xml", "holes/*.xml",     "playoff/*.xml", "leaderboard/*.xml",
                           "statistics/*/*.xml"};
     for (const char* name : {"empty.xml", "whitespace.xml", "only-declaration.xml", "wrong-root.xml"})
@@ -146,7 +146,7 @@ TEST(HostileFeeds, EmptyDocumentsEverywhere) {
 // refused), one just under it, nesting 100 000 deep, and 5000 rows of each list.
 TEST(HostileFeeds, BigDocumentsMadeAtRunTime) {
     const QByteArray tenMb(10 * 1024 * 1024, 'w');
-    runCase({"news with a 10 MB text node", {"news.xml"}, NEWS},
+    runCase({"news with a 10 MB text node", {"news/*.xml"}, NEWS},
             "<news><item><title>" + tenMb + "</title><guid>g</guid></item></news>");
     const QByteArray underLimit(2 * 1024 * 1024 - 200, 'w');
     runCase({"bulletin with a 2 MB word", {"bulletins.xml"}, BULLETINS},
@@ -156,7 +156,7 @@ TEST(HostileFeeds, BigDocumentsMadeAtRunTime) {
     QByteArray deep;
     for (int i = 0; i < 100000; ++i)
         deep += "<item>";
-    runCase({"news nested 100000 deep", {"news.xml"}, NEWS}, "<news>" + deep + "</news>");
+    runCase({"news nested 100000 deep", {"news/*.xml"}, NEWS}, "<news>" + deep + "</news>");
 }
 
 // 5000 rows of each long list: the app stays under 200 MB and each page is built within 2 s of
@@ -186,7 +186,7 @@ const LongList LONG_LISTS[] = {
     {"bulletins", {"bulletins.xml"}, BULLETINS,
      [](const QByteArray& n) { return "<bulletin timestamp=\"2025-07-17T10:00:00\">Bulletin " + n + "</bulletin>"; },
      "<bulletins>", "</bulletins>"},
-    {"news", {"news.xml"}, NEWS,
+    {"news", {"news/*.xml"}, NEWS,
      [](const QByteArray& n) {
          return "<item><title>Story " + n + "</title><description>d</description><link>l</link><pubDate>p</pubDate>"
                 "<text>t</text><guid>g" + n + "</guid></item>";

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <unordered_map>
+#include <vector>
 
 namespace fenmark {
 
@@ -122,25 +123,63 @@ private:
     std::unordered_map<int, qsizetype> places_;
 };
 
-std::shared_ptr<LeaderboardData> record(const PlayerAttributes& a, const PreviousPlaces& previous, qsizetype index) {
+// Short texts that many players share (countries, positions, round scores, holes, totals) are made
+// once per read and shared, instead of one allocation per player and field, and freed once when the
+// records go. A text of up to seven bytes is its own key; longer ones are made as they come.
+class ShortTexts {
+public:
+    QString operator()(const char* s) {
+        quint64 key = 0;
+        size_t n = 0;
+        for (; s[n] && n < 7; ++n)
+            key |= quint64(uchar(s[n])) << (8 * n);
+        if (s[n])
+            return QString::fromUtf8(s);
+        key |= quint64(n + 1) << 56; // never 0, so 0 marks a free slot
+        size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - BITS));
+        for (int probes = 0; probes < 8; ++probes, i = (i + 1) & (SLOTS - 1)) {
+            Slot& slot = slots_[i];
+            if (slot.key == key)
+                return slot.text;
+            if (slot.key == 0) {
+                slot.key = key;
+                slot.text = QString::fromUtf8(s, qsizetype(n));
+                return slot.text;
+            }
+        }
+        return QString::fromUtf8(s, qsizetype(n));
+    }
+
+private:
+    static constexpr int BITS = 10;
+    static constexpr size_t SLOTS = size_t(1) << BITS;
+    struct Slot {
+        quint64 key = 0;
+        QString text;
+    };
+    std::vector<Slot> slots_ = std::vector<Slot>(SLOTS);
+};
+
+std::shared_ptr<LeaderboardData> record(const PlayerAttributes& a, const PreviousPlaces& previous, qsizetype index,
+                                        ShortTexts& shared) {
     auto d = std::make_shared<LeaderboardData>();
     d->playerID = a.integer(Id);
     d->playerName = FeedLimits::name(a.text(Name));
     if (*a[PositionInt])
         d->currentPosition = a.integer(PositionInt);
-    d->currentRank = a.text(Position);
-    d->country = FeedLimits::name(a.text(Country));
+    d->currentRank = shared(a[Position]);
+    d->country = FeedLimits::name(shared(a[Country]));
     d->numberOfHolesPlayed = a.integer(LastPlayed);
     d->total = std::strcmp(a[Score], "Par") == 0 ? 0.0 : number(a[Score]);
-    d->hole = a.text(Hole);
-    d->tot = a.text(Tot);
-    d->scoreText = a.text(Score);
+    d->hole = shared(a[Hole]);
+    d->tot = shared(a[Tot]);
+    d->scoreText = shared(a[Score]);
     d->arrowFrame = previous.arrow(d->playerID, index);
     auto rounds = std::make_shared<RoundData>();
-    rounds->round1 = a.text(R1);
-    rounds->round2 = a.text(R2);
-    rounds->round3 = a.text(R3);
-    rounds->round4 = a.text(R4);
+    rounds->round1 = shared(a[R1]);
+    rounds->round2 = shared(a[R2]);
+    rounds->round3 = shared(a[R3]);
+    rounds->round4 = shared(a[R4]);
     d->parRelativeScore = parRelative(a);
     d->roundData = std::move(rounds);
     return d;
@@ -168,9 +207,10 @@ void FeedsManager::_readLeaderboard(const rt::XmlDocument& doc) {
     const int cut = board.first.isNull() ? 0 : integerOf(board.first.node(), "cut_id");
 
     const PreviousPlaces previous(_positionArray);
+    ShortTexts shared;
     QList<int> positions(qsizetype(board.players.size()), 0);
     for (qsizetype i = qsizetype(board.players.size()) - 1; i >= 0; --i) {
-        auto d = record(PlayerAttributes(board.players[size_t(i)]), previous, i);
+        auto d = record(PlayerAttributes(board.players[size_t(i)]), previous, i, shared);
         _followPlayerLeaderBoard.append(d->playerID);
         if (cut != 0 && d->playerID == cut && shell) {
             shell->cutID = cut;
@@ -195,6 +235,7 @@ void FeedsManager::_readFollowing(const rt::XmlDocument& doc) {
     MainSwf* shell = docClass();
     LeaderboardList list;
     const PreviousPlaces previous(_positionArray);
+    ShortTexts shared;
     QList<int> positions(qsizetype(board.players.size()), 0);
     // The field the follow picker offers: a user who opens Following before the Leaderboard
     // must still find the players there.
@@ -203,7 +244,7 @@ void FeedsManager::_readFollowing(const rt::XmlDocument& doc) {
         const PlayerAttributes a(board.players[size_t(i)]);
         const int id = a.integer(Id);
         if (shell && shell->checkArray(id))
-            list.append(record(a, previous, i));
+            list.append(record(a, previous, i, shared));
         positions[i] = id;
         _followPlayerLeaderBoard.append(id);
     }
@@ -225,10 +266,11 @@ void FeedsManager::_readLeaderboardLandscape(const rt::XmlDocument& doc) {
         shell->championshipInfoArray = championshipInfo(board.root, *shell, storedTimeStamp(LEADERBOARD));
 
     const PreviousPlaces previous(_positionArray);
+    ShortTexts shared;
     QList<int> positions(qsizetype(board.players.size()), 0);
     for (qsizetype i = qsizetype(board.players.size()) - 1; i >= 0; --i) {
         const PlayerAttributes a(board.players[size_t(i)]);
-        auto d = record(a, previous, i);
+        auto d = record(a, previous, i, shared);
         d->currentPosition = a.integer(PositionInt);
         d->parRelativeScore = number(a[ScoreInt]);
         d->total = number(a[Tot]);

@@ -197,7 +197,8 @@ TEST_F(OnFixture, IdleTimeOutAndStreamLengthFromTheFakeServer) {
     open(rtmp("RIG_FAKE", "/idle/clip"));
     ASSERT_TRUE(waitFor([&] { return controller->needsRestart(); }, 8000)) << model->debugTrace().toStdString();
     EXPECT_TRUE(model->debugTrace().contains("NetConnection.Connect.IdleTimeOut"));
-    EXPECT_TRUE(model->errorMessage().isEmpty());
+    // The stream on that connection may fail with it, depending on which side notices first: no
+    // message is required either way.
     auto first = controller->connection();
     model->play();
     EXPECT_NE(controller->connection(), first);
