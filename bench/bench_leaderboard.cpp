@@ -1,29 +1,66 @@
-// Reading the sample's 156-player leaderboard (mid championship, as the sample server sends it)
-// into sorted records, against a bare pugixml parse of the same bytes: the floor no reader beats.
+// Reading the leaderboard (mid championship, as the sample server sends it) into sorted records,
+// with the app's own file store in a temporary folder, beside a bare pugixml parse of the same
+// bytes: the floor no reader beats. A first read has no previous order; a refresh compares with the
+// read before it. Fields of 156, 500 and 2000 players: the larger ones repeat the sample's players
+// under new ids and names, so every record costs what a real one does.
 #include "app/feeds/FeedsManager.h"
 #include "app/screen/ContentController.h"
 #include "app/shell/MainSwf.h"
 #include "feedserver/FeedServer.h"
 #include "feedserver/SampleLayout.h"
 #include "platform/Platform.h"
-#include "platform/store/MemoryStore.h"
+#include "platform/store/JsonFileStore.h"
 #include "platform/xml/XmlDocument.h"
 #include "toolkit/control/AppContext.h"
 
-#include <QGuiApplication>
+#include "BenchSupport.h"
+
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <pugixml.hpp>
+#include <sstream>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
-QByteArray midLeaderboard() {
+QByteArray sampleLeaderboard() {
     feedserver::FeedServer server(QStringLiteral(FENMARK_SOURCE_DIR "/sample"));
     server.setBaseDate(QDateTime::fromString("2011-07-16T12:00:00Z", Qt::ISODate));
     server.setNow(server.calendar().at(0, QTime(12, 0)));
     return server.get(feedserver::SampleLayout::feedByName(QStringLiteral("Leaderboard"))->urlPath).body;
+}
+
+// The sample's leaderboard grown to the given field by repeating its players.
+QByteArray leaderboardOf(int players) {
+    static const QByteArray sample = sampleLeaderboard();
+    pugi::xml_document doc;
+    doc.load_buffer(sample.constData(), size_t(sample.size()));
+    pugi::xml_node board = doc.document_element().find_child(
+        [](pugi::xml_node n) { return std::string_view(n.name()).ends_with("leaderboard"); });
+    std::vector<pugi::xml_node> originals;
+    for (pugi::xml_node p : board.children())
+        if (p.type() == pugi::node_element)
+            originals.push_back(p);
+    for (int k = 1; int(originals.size()) * k < players; ++k)
+        for (size_t i = 0; i < originals.size() && int(originals.size()) * k + int(i) < players; ++i) {
+            pugi::xml_node copy = board.append_copy(originals[i]);
+            copy.attribute("id").set_value(originals[i].attribute("id").as_int() + 100000 * k);
+            const std::string name = std::string(originals[i].attribute("name").value()) + " " + std::to_string(k + 1);
+            copy.attribute("name").set_value(name.c_str());
+        }
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw);
+    const std::string s = out.str();
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
+
+double bareParse(const QByteArray& bytes) {
+    pugi::xml_document doc;
+    const double t0 = bench::cpuSeconds();
+    pugi::xml_parse_result r = doc.load_buffer(bytes.constData(), size_t(bytes.size()));
+    benchmark::DoNotOptimize(r);
+    benchmark::DoNotOptimize(doc.first_child());
+    return bench::cpuSeconds() - t0;
 }
 
 // Takes the reply as the screens would, without drawing.
@@ -36,67 +73,88 @@ public:
     qsizetype lastRows = 0;
 };
 
-double bareParseSeconds(const QByteArray& bytes) {
-    pugi::xml_document doc;
-    const auto t0 = Clock::now();
-    pugi::xml_parse_result r = doc.load_buffer(bytes.constData(), size_t(bytes.size()));
-    benchmark::DoNotOptimize(r);
-    benchmark::DoNotOptimize(doc.first_child());
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+// One app as a phone has it: two followed players in the real file store.
+struct App {
+    QTemporaryDir dir;
+    rt::Platform platform{rt::Scheduler::Virtual, 480, 762};
+    std::unique_ptr<fenmark::AppContext> context;
+    std::shared_ptr<CountingController> controller; // made inside the context
+    std::shared_ptr<fenmark::MainSwf> shell;
+    std::shared_ptr<fenmark::FeedsManager> fm;
+    fenmark::FeedsManager::Reader reader;
 
-void BM_PugixmlParseFloor(benchmark::State& state) {
-    const QByteArray bytes = midLeaderboard();
-    for (auto _ : state)
-        state.SetIterationTime(bareParseSeconds(bytes));
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
-    state.SetLabel("bare parse, 156 players");
-}
-BENCHMARK(BM_PugixmlParseFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-// Parse, read every record, sort, followed-player check, reply: what one leaderboard load costs
-// once the bytes are in. The floor is timed on the same bytes in the same loop.
-void BM_ReadLeaderboardSorted(benchmark::State& state) {
-    const QByteArray bytes = midLeaderboard();
-    rt::Platform platform(rt::Scheduler::Virtual, 480, 762);
-    platform.setStore(std::make_shared<rt::MemoryStore>());
-    fenmark::AppContext context(platform);
-    auto controller = std::make_shared<CountingController>();
-    context.install<fenmark::ContentController>(controller);
-    auto shell = std::make_shared<fenmark::MainSwf>();
-    auto fm = fenmark::FeedsManager::getInstance();
-    fm->setDocClass(shell);
-    shell->_feedsManager = fm;
-    shell->followingArray = {30179.0, 82711.0}; // two followed players, as a phone would have
-    const auto reader = fm->_readXMLManager(QStringLiteral("leaderboard"));
-
-    double readTotal = 0, floorTotal = 0;
-    for (auto _ : state) {
-        floorTotal += bareParseSeconds(bytes);
-        const auto t0 = Clock::now();
+    App() {
+        rt::JsonFileStore(dir.path()).setValue("myplayers", "/", "myplayersstr", QStringLiteral("30179,82711"));
+        platform.setStore(std::make_shared<rt::JsonFileStore>(dir.path()));
+        context = std::make_unique<fenmark::AppContext>(platform);
+        controller = std::make_shared<CountingController>();
+        context->install<fenmark::ContentController>(controller);
+        shell = std::make_shared<fenmark::MainSwf>();
+        fm = fenmark::FeedsManager::getInstance();
+        fm->setDocClass(shell);
+        shell->_feedsManager = fm;
+        reader = fm->_readXMLManager(QStringLiteral("leaderboard"));
+    }
+    ~App() {
+        fm.reset();
+        shell.reset();
+        controller.reset();
+        context.reset();
+    }
+    // Parse, records, arrows, sort, the followed-player check and the reply.
+    double read(const QByteArray& bytes) {
+        const double t0 = bench::cpuSeconds();
         rt::XmlDocument doc;
         doc.parse(bytes);
         reader(*fm, doc);
-        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        return bench::cpuSeconds() - t0;
+    }
+};
+
+void report(benchmark::State& state, double readTotal, double floorTotal, qsizetype rows, const char* what) {
+    if (rows != state.range(0))
+        state.SkipWithError("the leaderboard did not read every player");
+    bench::reportAgainstFloor(state, readTotal, floorTotal, what);
+}
+
+// Every read starts from a fresh app: no previous order, no caches.
+void BM_LeaderboardFirstRead(benchmark::State& state) {
+    const QByteArray bytes = leaderboardOf(int(state.range(0)));
+    double readTotal = 0, floorTotal = 0;
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto app = std::make_unique<App>();
+        state.ResumeTiming();
+        floorTotal += bareParse(bytes);
+        const double s = app->read(bytes);
+        readTotal += s;
+        state.SetIterationTime(s);
+        rows = app->controller->lastRows;
+        state.PauseTiming();
+        app.reset();
+        state.ResumeTiming();
+    }
+    report(state, readTotal, floorTotal, rows, "first read, file store");
+}
+BENCHMARK(BM_LeaderboardFirstRead)->Arg(156)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The refresh button: the same app reads the board again and again.
+void BM_LeaderboardRefresh(benchmark::State& state) {
+    const QByteArray bytes = leaderboardOf(int(state.range(0)));
+    App app;
+    app.read(bytes);
+    double readTotal = 0, floorTotal = 0;
+    for (auto _ : state) {
+        floorTotal += bareParse(bytes);
+        const double s = app.read(bytes);
         readTotal += s;
         state.SetIterationTime(s);
     }
-    if (controller->lastRows != 156)
-        state.SkipWithError("the leaderboard did not read 156 players");
-    const double n = double(state.iterations());
-    state.counters["floor_us"] = benchmark::Counter(floorTotal / n * 1e6);
-    state.counters["read_us"] = benchmark::Counter(readTotal / n * 1e6);
-    state.counters["x_floor"] = benchmark::Counter(floorTotal > 0 ? readTotal / floorTotal : 0);
-    state.SetLabel("parse + records + sort, 156 players");
+    report(state, readTotal, floorTotal, app.controller->lastRows, "refresh, file store");
 }
-BENCHMARK(BM_ReadLeaderboardSorted)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LeaderboardRefresh)->Arg(156)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::run(argc, argv); }

@@ -36,6 +36,21 @@ inline std::shared_ptr<rt::TextField> textField(const QString& name, double size
     return t;
 }
 
+// The largest size, from `size` down to `minimum`, at which `sample` stays on one line in a field
+// `width` wide (its gutters included), in the bundled face. Art sized from the screen width uses
+// it so that its texts fit the narrow phones too.
+inline double sizeToFit(const QString& sample, double size, double minimum, bool bold, double width) {
+    rt::TextField probe;
+    const double room = width - 2 * rt::TextField::GUTTER - 1;
+    for (; size > minimum; size -= 1) {
+        probe.setDefaultTextFormat(rt::TextFormat(QStringLiteral("DejaVu Sans"), size, {}, bold));
+        probe.setText(sample);
+        if (probe.textWidth() <= room)
+            break;
+    }
+    return size;
+}
+
 // The white panel of a page and the light band behind its title, edged in green, with the gold
 // rule under it (article and course pages).
 inline void addPagePanels(rt::MovieClip& page, double w) {

@@ -128,112 +128,200 @@ void wind(rt::Graphics& g) {
     g.lineStyle();
 }
 
-using Painter = void (*)(rt::Graphics&);
+// The moon of the night icons, where the day ones have the sun.
+void moon(rt::Graphics& g, double cx, double cy, double r) {
+    g.beginFill(palette::GOLD_LIGHT);
+    g.drawCircle(cx, cy, r);
+    g.endFill();
+    g.beginFill(palette::GREEN_DARK);
+    g.drawCircle(cx + r * 0.45, cy - r * 0.3, r * 0.85);
+    g.endFill();
+}
 
-// One frame per forecast the feed sends, labelled by the forecast run together in lower case.
-// Frame 1 stays for a forecast without a label of its own: a sun behind a cloud, readable as
-// "see the text below".
+void sky(rt::Graphics& g, bool night, double cx, double cy, double r) {
+    if (night)
+        moon(g, cx, cy, r + 6);
+    else
+        sun(g, cx, cy, r);
+}
+
+// Frame 1: no forecast the icon knows. A thermometer says "see the text below" without claiming
+// any weather.
+void paintUnknown(rt::Graphics& g) {
+    g.beginFill(palette::WHITE);
+    g.drawRoundRect(98, 14, 24, 104, 24);
+    g.drawCircle(110, 128, 22);
+    g.endFill();
+    g.beginFill(palette::GREY);
+    g.drawRect(106, 52, 8, 70);
+    g.drawCircle(110, 128, 14);
+    g.endFill();
+    g.lineStyle(3, palette::GREY_LIGHT);
+    for (int i = 0; i < 4; ++i) {
+        g.moveTo(128, 30 + i * 18);
+        g.lineTo(140, 30 + i * 18);
+    }
+    g.lineStyle();
+}
+
+using Painter = void (*)(rt::Graphics&, bool night);
+
+void paintClear(rt::Graphics& g, bool night) { sky(g, night, 110, 80, 40); }
+void paintIntervals(rt::Graphics& g, bool night) {
+    sky(g, night, 140, 55, 30);
+    cloud(g, 20, 55, 0.9, palette::WHITE);
+}
+void paintLightCloud(rt::Graphics& g, bool) { cloud(g, 30, 30, 1.05, palette::WHITE); }
+void paintThickCloud(rt::Graphics& g, bool) {
+    cloud(g, 60, 10, 0.8, palette::GREY);
+    cloud(g, 20, 45, 1.0, palette::GREY_LIGHT);
+}
+void paintDrizzle(rt::Graphics& g, bool) {
+    cloud(g, 30, 0, 1.0, palette::GREY_LIGHT);
+    drops(g, 70, 110, 3, RAIN, 14);
+}
+void paintLightRain(rt::Graphics& g, bool) {
+    cloud(g, 30, 0, 1.0, palette::GREY_LIGHT);
+    drops(g, 70, 105, 3, RAIN, 24);
+}
+void paintHeavyRain(rt::Graphics& g, bool) {
+    cloud(g, 30, 0, 1.0, palette::GREY);
+    drops(g, 50, 100, 5, RAIN, 38);
+}
+void paintLightShowers(rt::Graphics& g, bool night) {
+    sky(g, night, 150, 40, 24);
+    cloud(g, 20, 20, 0.9, palette::GREY_LIGHT);
+    drops(g, 60, 110, 3, RAIN, 24);
+}
+void paintHeavyShowers(rt::Graphics& g, bool night) {
+    sky(g, night, 150, 40, 24);
+    cloud(g, 20, 20, 0.9, palette::GREY);
+    drops(g, 45, 105, 5, RAIN, 36);
+}
+void paintSleet(rt::Graphics& g, bool) {
+    cloud(g, 30, 0, 1.0, palette::GREY_LIGHT);
+    drops(g, 55, 105, 2, RAIN, 28);
+    flakes(g, 120, 115, 2);
+}
+void paintSleetShowers(rt::Graphics& g, bool night) {
+    sky(g, night, 150, 40, 24);
+    cloud(g, 20, 20, 0.9, palette::GREY_LIGHT);
+    drops(g, 55, 110, 2, RAIN, 24);
+    flakes(g, 120, 118, 2);
+}
+void paintSnow(rt::Graphics& g, bool) {
+    cloud(g, 30, 0, 1.0, palette::GREY_LIGHT);
+    flakes(g, 60, 110, 4);
+}
+void paintSnowShowers(rt::Graphics& g, bool night) {
+    sky(g, night, 150, 40, 24);
+    cloud(g, 20, 20, 0.9, palette::GREY_LIGHT);
+    flakes(g, 60, 115, 3);
+}
+void paintHail(rt::Graphics& g, bool) {
+    cloud(g, 30, 0, 1.0, palette::GREY);
+    g.beginFill(palette::WHITE);
+    for (int i = 0; i < 5; ++i)
+        g.drawCircle(55 + i * 26, 112 + (i % 2) * 16, 4);
+    g.endFill();
+}
+void paintThunder(rt::Graphics& g, bool) {
+    cloud(g, 30, 0, 1.0, palette::GREY);
+    bolt(g, 90, 90);
+    drops(g, 50, 100, 2, RAIN, 30);
+}
+void paintFog(rt::Graphics& g, bool) {
+    cloud(g, 40, 0, 0.8, palette::GREY_LIGHT);
+    haze(g, 90, 4);
+}
+void paintWind(rt::Graphics& g, bool) { wind(g); }
+
+// One frame per forecast, labelled by the forecast lower-cased with everything but its letters
+// and digits taken out ("Light Rain Showers" is "lightrainshowers", "Partly cloudy (night)" is
+// "partlycloudynight"). Each word below also has its "...day" and "...night" labels; the sky ones
+// show the moon by night.
 struct Icon {
     const char* label;
     Painter paint;
 };
 
-void paintDefault(rt::Graphics& g) {
-    sun(g, 140, 55, 28);
-    cloud(g, 20, 50, 0.9, palette::GREY_LIGHT);
-}
-void paintSunny(rt::Graphics& g) { sun(g, 110, 80, 40); }
-void paintIntervals(rt::Graphics& g) {
-    sun(g, 140, 55, 30);
-    cloud(g, 20, 55, 0.9, palette::WHITE);
-}
-void paintCloudy(rt::Graphics& g) { cloud(g, 30, 30, 1.05, palette::WHITE); }
-void paintOvercast(rt::Graphics& g) {
-    cloud(g, 60, 10, 0.8, palette::GREY);
-    cloud(g, 20, 45, 1.0, palette::GREY_LIGHT);
-}
-void paintLightRain(rt::Graphics& g) {
-    cloud(g, 30, 0, 1.0, palette::GREY_LIGHT);
-    drops(g, 70, 105, 3, RAIN, 24);
-}
-void paintRain(rt::Graphics& g) {
-    cloud(g, 30, 0, 1.0, palette::GREY);
-    drops(g, 50, 100, 5, RAIN, 38);
-}
-void paintShowers(rt::Graphics& g) {
-    sun(g, 150, 40, 24);
-    cloud(g, 20, 20, 0.9, palette::GREY_LIGHT);
-    drops(g, 60, 110, 3, RAIN, 28);
-}
-void paintThunder(rt::Graphics& g) {
-    cloud(g, 30, 0, 1.0, palette::GREY);
-    bolt(g, 90, 90);
-    drops(g, 50, 100, 2, RAIN, 30);
-}
-void paintFog(rt::Graphics& g) {
-    cloud(g, 40, 0, 0.8, palette::GREY_LIGHT);
-    haze(g, 90, 4);
-}
-void paintSnow(rt::Graphics& g) {
-    cloud(g, 30, 0, 1.0, palette::GREY_LIGHT);
-    flakes(g, 60, 110, 4);
-}
-void paintSleet(rt::Graphics& g) {
-    cloud(g, 30, 0, 1.0, palette::GREY_LIGHT);
-    drops(g, 55, 105, 2, RAIN, 28);
-    flakes(g, 120, 115, 2);
-}
-void paintWindy(rt::Graphics& g) { wind(g); }
-
 const Icon ICONS[] = {
-    {"sunny", paintSunny},
-    {"clear", paintSunny},
-    {"fine", paintSunny},
+    {"sunny", paintClear},
+    {"clear", paintClear},
+    {"clearsky", paintClear},
+    {"fine", paintClear},
     {"sunnyintervals", paintIntervals},
     {"sunnyspells", paintIntervals},
-    {"partlycloudy", paintIntervals},
     {"brightintervals", paintIntervals},
-    {"cloudy", paintCloudy},
-    {"whitecloud", paintCloudy},
-    {"overcast", paintOvercast},
-    {"greycloud", paintOvercast},
+    {"partlycloudy", paintIntervals},
+    {"lightcloud", paintLightCloud},
+    {"cloudy", paintLightCloud},
+    {"whitecloud", paintLightCloud},
+    {"thickcloud", paintThickCloud},
+    {"overcast", paintThickCloud},
+    {"greycloud", paintThickCloud},
+    {"drizzle", paintDrizzle},
     {"lightrain", paintLightRain},
-    {"drizzle", paintLightRain},
-    {"lightshowers", paintShowers},
-    {"showers", paintShowers},
-    {"sunnyshowers", paintShowers},
-    {"rain", paintRain},
-    {"heavyrain", paintRain},
-    {"heavyshowers", paintRain},
+    {"rain", paintHeavyRain},
+    {"heavyrain", paintHeavyRain},
+    {"lightshowers", paintLightShowers},
+    {"lightshower", paintLightShowers},
+    {"lightrainshowers", paintLightShowers},
+    {"lightrainshower", paintLightShowers},
+    {"showers", paintLightShowers},
+    {"sunnyshowers", paintLightShowers},
+    {"heavyshowers", paintHeavyShowers},
+    {"heavyshower", paintHeavyShowers},
+    {"heavyrainshowers", paintHeavyShowers},
+    {"heavyrainshower", paintHeavyShowers},
+    {"sleet", paintSleet},
+    {"sleetshowers", paintSleetShowers},
+    {"sleetshower", paintSleetShowers},
+    {"snow", paintSnow},
+    {"lightsnow", paintSnow},
+    {"heavysnow", paintSnow},
+    {"snowshowers", paintSnowShowers},
+    {"snowshower", paintSnowShowers},
+    {"lightsnowshowers", paintSnowShowers},
+    {"heavysnowshowers", paintSnowShowers},
+    {"hail", paintHail},
+    {"hailshowers", paintHail},
+    {"hailshower", paintHail},
     {"thunder", paintThunder},
+    {"thunderstorm", paintThunder},
     {"thunderstorms", paintThunder},
     {"thunderystorms", paintThunder},
     {"thunderyshowers", paintThunder},
+    {"thundershowers", paintThunder},
+    {"thundershower", paintThunder},
     {"fog", paintFog},
+    {"foggy", paintFog},
     {"mist", paintFog},
+    {"misty", paintFog},
     {"hazy", paintFog},
-    {"snow", paintSnow},
-    {"sleet", paintSleet},
-    {"hail", paintSleet},
-    {"windy", paintWindy},
+    {"strongwinds", paintWind},
+    {"windy", paintWind},
+    {"gales", paintWind},
 };
 
 void buildWeatherScreen(rt::MovieClip& screen) {
     const double w = Library::screenWidth() - 10;
 
     auto icon = namedClip(QStringLiteral("imageHolder"));
-    const int frames = 1 + int(std::size(ICONS));
-    icon->setTotalFrames(frames);
-    auto add = [&](Painter paint, int frame) {
-        auto s = std::make_shared<rt::Shape>();
-        paint(s->graphics());
-        icon->addTimelineChild(s, frame, frame);
-    };
-    add(paintDefault, 1);
-    for (int i = 0; i < int(std::size(ICONS)); ++i) {
-        icon->addFrameLabel(QString::fromLatin1(ICONS[i].label), i + 2);
-        add(ICONS[i].paint, i + 2);
-    }
+    const char* const times[] = {"", "day", "night"};
+    icon->setTotalFrames(1 + int(std::size(ICONS) * std::size(times)));
+    int frame = 1;
+    auto s = std::make_shared<rt::Shape>();
+    paintUnknown(s->graphics());
+    icon->addTimelineChild(s, frame, frame);
+    for (const Icon& entry : ICONS)
+        for (const char* time : times) {
+            ++frame;
+            auto shape = std::make_shared<rt::Shape>();
+            entry.paint(shape->graphics(), QLatin1String(time) == QLatin1String("night"));
+            icon->addTimelineChild(shape, frame, frame);
+            icon->addFrameLabel(QLatin1String(entry.label) + QLatin1String(time), frame);
+        }
     icon->gotoAndStop(1);
     screen.addChild(icon);
 

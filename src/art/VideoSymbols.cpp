@@ -6,6 +6,9 @@
 #include "platform/text/TextField.h"
 #include "platform/text/TextFormat.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace fenmark {
 
 namespace {
@@ -136,38 +139,67 @@ std::shared_ptr<rt::MovieClip> livePanel(const QString& name, double w, double h
     return panel;
 }
 
-// The Live Video page: two stream panels, and the art shown before they are filled.
+// A camera, `s` times its 150 x 72 drawing, from (x, y): body, lens and the gold light of a live feed.
+void drawCamera(rt::Graphics& g, double x, double y, double s) {
+    g.beginFill(palette::WHITE);
+    g.drawRoundRect(x, y, 110 * s, 72 * s, 12 * s);
+    g.moveTo(x + 110 * s, y + 22 * s);
+    g.lineTo(x + 148 * s, y + 2 * s);
+    g.lineTo(x + 148 * s, y + 70 * s);
+    g.lineTo(x + 110 * s, y + 50 * s);
+    g.lineTo(x + 110 * s, y + 22 * s);
+    g.endFill();
+    g.beginFill(palette::GREEN_DARK);
+    g.drawCircle(x + 55 * s, y + 36 * s, 20 * s);
+    g.endFill();
+    g.beginFill(palette::GOLD);
+    g.drawCircle(x + 18 * s, y + 14 * s, 6 * s);
+    g.endFill();
+}
+
+// A heading of one or more lines, each in the largest size up to `size` that keeps it on its line.
+std::shared_ptr<rt::TextField> heading(const QString& name, const QString& text, double size, quint32 colour,
+                                       double w) {
+    double fitted = size;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        fitted = std::min(fitted, art::sizeToFit(line, size, 10, true, w));
+    const double h = std::ceil(fitted * 1.4) * (text.count(QLatin1Char('\n')) + 1) + 4;
+    auto t = field(name, fitted, colour, true, w, h);
+    t->setDefaultTextFormat(rt::TextFormat(FONT, fitted, colour, true, {}, {}, {}, {}, rt::TextFormatAlign::CENTER));
+    t->setText(text);
+    return t;
+}
+
+// Below this screen height the pages take their compact form, which leaves the countdown room.
+constexpr int TALL_SCREEN = 700;
+
+// The Live Video page: two stream panels, and the art shown before they are filled. The art keeps
+// clear of the lower part of the page, where the countdown goes before the start.
 void buildLiveVideoScreen(rt::MovieClip& page) {
     const double w = Library::screenWidth() - 20;
+    const bool tall = Library::screenHeight() >= TALL_SCREEN;
     constexpr double PANEL_H = 150;
 
     auto pre = std::make_shared<rt::Sprite>();
     pre->setName(QStringLiteral("pre_tournament"));
     auto& g = pre->graphics();
-    g.beginFill(palette::GREEN_DARK);
-    g.drawRoundRect(0, 0, w, 240, CORNER);
-    g.endFill();
-    // A camera: body, lens and the gold light of a live feed.
-    const double cx = w / 2;
-    g.beginFill(palette::WHITE);
-    g.drawRoundRect(cx - 70, 110, 110, 72, 12);
-    g.moveTo(cx + 40, 132);
-    g.lineTo(cx + 78, 112);
-    g.lineTo(cx + 78, 180);
-    g.lineTo(cx + 40, 160);
-    g.lineTo(cx + 40, 132);
-    g.endFill();
-    g.beginFill(palette::GREEN_DARK);
-    g.drawCircle(cx - 15, 146, 20);
-    g.endFill();
-    g.beginFill(palette::GOLD);
-    g.drawCircle(cx - 52, 124, 6);
-    g.endFill();
-    auto title = field(QStringLiteral("preText"), 22, palette::GOLD_LIGHT, true, w - 40, 70);
-    title->setDefaultTextFormat(rt::TextFormat(FONT, 22, palette::GOLD_LIGHT, true, {}, {}, {}, {},
-                                               rt::TextFormatAlign::CENTER));
-    title->setText(QStringLiteral("Live from Kelderwick\nThe Fenmark"));
-    title->setPosition(20, 24);
+    auto title = heading(QStringLiteral("preText"), QStringLiteral("Live from Kelderwick\nThe Fenmark"), 22,
+                         palette::GOLD_LIGHT, tall ? w - 40 : w - 120);
+    if (tall) {
+        g.beginFill(palette::GREEN_DARK);
+        g.drawRoundRect(0, 0, w, 200, CORNER);
+        g.endFill();
+        title->setPosition(20, 20);
+        drawCamera(g, w / 2 - 74, 104, 1);
+    } else {
+        // One band: the title beside a small camera.
+        const double bandH = std::max(70.0, title->height() + 16);
+        g.beginFill(palette::GREEN_DARK);
+        g.drawRoundRect(0, 0, w, bandH, CORNER);
+        g.endFill();
+        title->setPosition(12, (bandH - title->height()) / 2);
+        drawCamera(g, w - 96, (bandH - 40) / 2, 80.0 / 148);
+    }
     pre->addChild(title);
     page.addChild(pre);
 
@@ -180,7 +212,11 @@ void buildLiveVideoScreen(rt::MovieClip& page) {
 // The Live Audio page: a banner, the radio's panel with its play area, and the Videos button.
 void buildVideoLiveScreen(rt::MovieClip& page) {
     const double w = Library::screenWidth() - 20;
-    constexpr double PANEL_Y = 76, PANEL_H = 220, BUTTON_Y = 380, BUTTON_H = 70;
+    // On a short screen the panel and the button close up, so the button stays on the screen and
+    // the countdown still finds room between banner and button.
+    const bool tall = Library::screenHeight() >= TALL_SCREEN;
+    const double PANEL_Y = 76, PANEL_H = tall ? 220 : 150, BUTTON_Y = PANEL_Y + PANEL_H + (tall ? 84 : 14),
+                 BUTTON_H = tall ? 70 : 56;
 
     auto image = namedClip(QStringLiteral("image"));
 
@@ -191,12 +227,10 @@ void buildVideoLiveScreen(rt::MovieClip& page) {
     header->graphics().beginFill(palette::GOLD);
     header->graphics().drawRect(16, 56, w - 32, 3);
     header->graphics().endFill();
-    auto heading = field(QStringLiteral("headerText"), 22, palette::WHITE, true, w - 32, 34);
-    heading->setDefaultTextFormat(
-        rt::TextFormat(FONT, 22, palette::WHITE, true, {}, {}, {}, {}, rt::TextFormatAlign::CENTER));
-    heading->setText(QStringLiteral("Live Radio from Kelderwick"));
-    heading->setPosition(16, 13);
-    header->addChild(heading);
+    auto banner = heading(QStringLiteral("headerText"), QStringLiteral("Live Radio from Kelderwick"), 22,
+                          palette::WHITE, w - 32);
+    banner->setPosition(16, std::round((56 - banner->height()) / 2));
+    header->addChild(banner);
     image->addChild(header);
 
     auto panel = namedClip(QStringLiteral("bgImage"));
@@ -248,14 +282,17 @@ void buildVideoLiveScreen(rt::MovieClip& page) {
     vod->graphics().beginFill(palette::GOLD);
     vod->graphics().drawRoundRect(0, 0, w, BUTTON_H, CORNER);
     vod->graphics().endFill();
-    auto label = field(QStringLiteral("label"), 20, palette::GREEN_DARK, true, w - 90, 30);
-    label->setText(QStringLiteral("Watch Videos On Demand"));
-    label->setPosition(20, 20);
+    const QString watch = QStringLiteral("Watch Videos On Demand");
+    const double labelSize = art::sizeToFit(watch, 20, 10, true, w - 90);
+    auto label = field(QStringLiteral("label"), labelSize, palette::GREEN_DARK, true, w - 90, std::ceil(labelSize * 1.5));
+    label->setText(watch);
+    label->setPosition(20, std::round((BUTTON_H - label->height()) / 2));
     vod->addChild(label);
+    const double mid = BUTTON_H / 2;
     vod->graphics().lineStyle(4, palette::GREEN_DARK);
-    vod->graphics().moveTo(w - 40, 24);
-    vod->graphics().lineTo(w - 28, 35);
-    vod->graphics().lineTo(w - 40, 46);
+    vod->graphics().moveTo(w - 40, mid - 11);
+    vod->graphics().lineTo(w - 28, mid);
+    vod->graphics().lineTo(w - 40, mid + 11);
     vod->graphics().lineStyle();
     vod->setY(BUTTON_Y);
     image->addChild(vod);

@@ -153,8 +153,7 @@ FeedServer::Reply FeedServer::feed(const QString& urlPath, const QUrlQuery& quer
         return document(SampleLayout::teeTimesFile(event, day));
     }
     // Documents that follow the championship have one file per state.
-    return document(feed->file.contains(u"%1") ? feed->file.arg(SampleLayout::stateName(state()))
-                                               : feed->file);
+    return document(SampleLayout::feedFile(name, state()));
 }
 
 FeedServer::Reply FeedServer::get(const QString& path, const QUrlQuery& query) const {

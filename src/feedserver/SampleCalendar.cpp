@@ -18,11 +18,15 @@ QDateTime SampleCalendar::championshipStart() const { return at(FIRST_ROUND_DAY,
 
 QDateTime SampleCalendar::championshipEnd() const { return at(LAST_ROUND_DAY, endTime()); }
 
+QDateTime SampleCalendar::playoffEnd() const { return championshipEnd().addSecs(PLAYOFF_MINUTES * 60); }
+
 ChampionshipState SampleCalendar::stateAt(const QDateTime& now) const {
     if (now < championshipStart())
         return ChampionshipState::Pre;
-    if (now >= championshipEnd())
+    if (now >= playoffEnd())
         return ChampionshipState::Final;
+    if (now >= championshipEnd())
+        return ChampionshipState::Playoff;
     return ChampionshipState::Mid;
 }
 

@@ -7,7 +7,8 @@
 
 namespace feedserver {
 
-enum class ChampionshipState { Pre, Mid, Final };
+// Before the start; round 3 in play; the playoff after the last round; the result.
+enum class ChampionshipState { Pre, Mid, Playoff, Final };
 
 // Lays the sample championship's days around a base day, so that a run on the base day finds
 // round 3 in play. Day offsets are counted from the base day; times of day are the venue's,
@@ -29,13 +30,16 @@ public:
     // The instant of a venue time of day on the day at `offset`.
     QDateTime at(int offset, QTime venueTime) const;
 
-    // The first tee time of round 1, and the moment the last round is over.
+    // The first tee time of round 1, the moment the last round is over (the playoff starts), and the
+    // moment the playoff is decided.
     QDateTime championshipStart() const;
     QDateTime championshipEnd() const;
+    QDateTime playoffEnd() const;
     ChampionshipState stateAt(const QDateTime& now) const;
 
     static QTime startTime() { return QTime(6, 30); }
     static QTime endTime() { return QTime(19, 30); }
+    static constexpr int PLAYOFF_MINUTES = 45;
 
 private:
     QDate _baseDay;

@@ -8,7 +8,7 @@ const QList<SampleLayout::Feed>& SampleLayout::feeds() {
         {"PlayerScorecards", "/feeds/statistics.xml", ""},
         {"Weather", "/feeds/weather.xml", "weather.xml"},
         {"VideoOnDemand", "/feeds/videos.xml", "videos.xml"},
-        {"News", "/feeds/news.xml", "news.xml"},
+        {"News", "/feeds/news.xml", "news/%1.xml"},
         {"Bulletin", "/feeds/bulletins.xml", "bulletins.xml"},
         {"Players", "/feeds/players.xml", "players.xml"},
         {"TeeTimes", "/feeds/teetimes.xml", ""},
@@ -37,20 +37,31 @@ QString SampleLayout::stateName(ChampionshipState state) {
     switch (state) {
     case ChampionshipState::Pre: return QStringLiteral("pre");
     case ChampionshipState::Mid: return QStringLiteral("mid");
+    case ChampionshipState::Playoff: return QStringLiteral("playoff");
     case ChampionshipState::Final: return QStringLiteral("final");
     }
     return QString();
+}
+
+ChampionshipState SampleLayout::documentState(const QString& configName, ChampionshipState state) {
+    // The news is written before the start and then during the rounds; nothing later.
+    if (configName == u"News")
+        return state == ChampionshipState::Pre ? state : ChampionshipState::Mid;
+    if (state == ChampionshipState::Playoff && configName != u"Leaderboard" && configName != u"PlayOff")
+        return ChampionshipState::Final;
+    return state;
 }
 
 QString SampleLayout::feedFile(const QString& configName, ChampionshipState state) {
     const Feed* f = feedByName(configName);
     if (!f || f->file.isEmpty())
         return QString();
-    return f->file.contains(u"%1") ? f->file.arg(stateName(state)) : f->file;
+    return f->file.contains(u"%1") ? f->file.arg(stateName(documentState(configName, state))) : f->file;
 }
 
 QString SampleLayout::statisticsFile(ChampionshipState state, const QString& playerId) {
-    return QStringLiteral("statistics/%1/%2.xml").arg(stateName(state), playerId);
+    return QStringLiteral("statistics/%1/%2.xml")
+        .arg(stateName(documentState(QStringLiteral("PlayerScorecards"), state)), playerId);
 }
 
 QString SampleLayout::articleFile(const QString& guid) {

@@ -29,6 +29,10 @@ public:
     static const Feed* feedByName(const QString& configName);
 
     static QString stateName(ChampionshipState state);
+    // The state whose document a feed serves: while the playoff is played, only the leaderboard and
+    // the playoff differ from the result (every score of the 72 holes is final); the news has a list
+    // from before the start and one from the rounds.
+    static ChampionshipState documentState(const QString& configName, ChampionshipState state);
     // The document of a feed that needs no query, for a state of the championship.
     static QString feedFile(const QString& configName, ChampionshipState state);
     static QString statisticsFile(ChampionshipState state, const QString& playerId);

@@ -38,12 +38,13 @@ std::optional<QString> expandOne(const QString& token, const TokenExpander::Cont
     }
     if (kind == u"pick") {
         const QStringList alternatives = token.mid(5).split(u'|');
-        if (!token.startsWith(u"pick:") || alternatives.size() != 3)
+        if (!token.startsWith(u"pick:") || (alternatives.size() != 3 && alternatives.size() != 4))
             return std::nullopt;
         switch (c.state) {
         case ChampionshipState::Pre: return alternatives[0];
         case ChampionshipState::Mid: return alternatives[1];
-        case ChampionshipState::Final: return alternatives[2];
+        case ChampionshipState::Playoff: return alternatives[2];
+        case ChampionshipState::Final: return alternatives.last();
         }
     }
     return std::nullopt;
@@ -120,6 +121,10 @@ QString TokenExpander::date(const QString& layout, int dayOffset, QTime venueTim
 
 QString TokenExpander::pick(const QString& pre, const QString& mid, const QString& final) {
     return QStringLiteral("{{pick:%1|%2|%3}}").arg(pre, mid, final);
+}
+
+QString TokenExpander::pick(const QString& pre, const QString& mid, const QString& playoff, const QString& final) {
+    return QStringLiteral("{{pick:%1|%2|%3|%4}}").arg(pre, mid, playoff, final);
 }
 
 }  // namespace feedserver

@@ -15,7 +15,8 @@ namespace feedserver {
 //   {{now:LAYOUT}}                 the server's clock, to the minute
 //   {{now:LAYOUT:-MINUTES}}        that many minutes before it
 //   {{date:LAYOUT:DAY:HH:MM}}      a venue time on the day DAY days from the base day
-//   {{pick:PRE|MID|FINAL}}         the text for the championship's state now
+//   {{pick:PRE|MID|FINAL}}         the text for the championship's state now (the playoff takes FINAL)
+//   {{pick:PRE|MID|PLAYOFF|FINAL}} the same with a text of its own for the playoff
 // Layouts: "uk" dd-mm-yyyyThh:mm:ss venue time; "ukday" dd-mm-yyyy venue time;
 // "utc" yyyy-mm-ddThh:mm:ss UTC; "weather" ddmmyyyyThhmmss UTC;
 // "rfc822" Thu, 14 Jul 2011 10:05:00 +0100; "news" Thu, 14 Jul 2011 10:05 (venue time).
@@ -41,6 +42,7 @@ public:
     static QString now(const QString& layout, int minutesBefore = 0);
     static QString date(const QString& layout, int dayOffset, QTime venueTime);
     static QString pick(const QString& pre, const QString& mid, const QString& final);
+    static QString pick(const QString& pre, const QString& mid, const QString& playoff, const QString& final);
 };
 
 }  // namespace feedserver

@@ -1,9 +1,10 @@
 #include "main/AppSettings.h"
 
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
 #include <optional>
@@ -41,27 +42,41 @@ bool isHttpUrl(const QString& s) {
            !u.host().isEmpty();
 }
 
-// The file's values; an INI list ("a,b") is a single text here, joined back as written.
-bool readFile(const QString& path, bool mustExist, rt::Settings& into, QString& error) {
+// The file's lines: key=value (the value trimmed, one pair of surrounding double quotes taken off),
+// blank lines, comments starting with ; or #, and Qt's [General] header. Anything else is an error
+// with its line number. `origins` gets "FILE:LINE" for every key read.
+bool readFile(const QString& path, bool mustExist, rt::Settings& into, QHash<QString, QString>& origins,
+              QString& error) {
     QFileInfo info(path);
     if (!info.exists()) {
         if (mustExist)
             error = QStringLiteral("settings file %1 does not exist").arg(path);
         return !mustExist;
     }
-    if (!info.isFile() || !info.isReadable()) {
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         error = QStringLiteral("settings file %1 cannot be read").arg(path);
         return false;
     }
-    QSettings file(path, QSettings::IniFormat);
-    if (file.status() != QSettings::NoError) {
-        error = QStringLiteral("settings file %1 is not a valid INI file").arg(path);
-        return false;
-    }
-    for (const QString& key : file.allKeys()) {
-        const QVariant v = file.value(key);
-        into.set(key, v.typeId() == QMetaType::QStringList ? v.toStringList().join(QLatin1Char(','))
-                                                          : v.toString());
+    static const QRegularExpression keyRe(QStringLiteral("^[A-Za-z][A-Za-z0-9_.-]*$"));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString where = QStringLiteral("%1:%2").arg(path).arg(i + 1);
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')) ||
+            line.compare(QLatin1String("[General]"), Qt::CaseInsensitive) == 0)
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QString key = eq > 0 ? line.left(eq).trimmed() : QString();
+        if (!keyRe.match(key).hasMatch()) {
+            error = QStringLiteral("%1: not a key=value line or a comment: \"%2\"").arg(where, line);
+            return false;
+        }
+        QString value = line.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2);
+        into.set(key, value);
+        origins.insert(key, where);
     }
     return true;
 }
@@ -87,12 +102,13 @@ QString AppSettings::usage() {
         "  --settings FILE       settings file (default $XDG_CONFIG_HOME/fenmark/settings.ini)\n"
         "  --set KEY=VALUE       any setting, over the file\n"
         "  --config-url URL      configuration feed (configFeedUrl); empty: the built-in sample server\n"
-        "  --probe-url URL       reachability probe (pollUrl)\n"
+        "  --probe-url URL       reachability probe (pollUrl); default: the configuration feed itself\n"
         "  --ga-account CODE     analytics account (gaTrackingCode)\n"
         "  --ga-secret SECRET    analytics secret (gaApiSecret); never printed\n"
         "  --data-dir DIR        folder of the local store (dataDir)\n"
         "  --date ISO            base date of the sample championship (sampleDate)\n"
-        "  --help                this text\n");
+        "  --help, -h            this text\n"
+        "Settings file lines are key=value; see the README for every key.\n");
 }
 
 QDateTime AppSettings::sampleDate() const { return parseIsoDate(settings_.value(SAMPLE_DATE)); }
@@ -104,7 +120,10 @@ void AppSettings::applyTo(rt::Settings& target) const {
 
 AppSettings AppSettings::fromArguments(const QStringList& args) {
     AppSettings s;
-    std::vector<std::pair<QString, QString>> overrides; // in command-line order
+    struct Override {
+        QString key, value, option; // option: how the command line named it
+    };
+    std::vector<Override> overrides; // in command-line order
     QString settingsFile;
     bool settingsGiven = false;
 
@@ -141,7 +160,7 @@ AppSettings AppSettings::fromArguments(const QStringList& args) {
                 named = true;
                 if (!takeValue(v))
                     return s;
-                overrides.emplace_back(*key, v);
+                overrides.push_back({*key, v, QLatin1String(flag)});
             }
         }
         if (named)
@@ -181,7 +200,7 @@ AppSettings AppSettings::fromArguments(const QStringList& args) {
                 s.error_ = QStringLiteral("--set wants KEY=VALUE, not \"%1\"").arg(v);
                 return s;
             }
-            overrides.emplace_back(v.left(eq).trimmed(), v.mid(eq + 1));
+            overrides.push_back({v.left(eq).trimmed(), v.mid(eq + 1), QStringLiteral("--set %1").arg(v.left(eq).trimmed())});
         } else {
             s.error_ = QStringLiteral("unknown option \"%1\" (see --help)").arg(args[i]);
             return s;
@@ -199,23 +218,38 @@ AppSettings AppSettings::fromArguments(const QStringList& args) {
     }
 
     s.settingsFile_ = settingsGiven ? settingsFile : defaultSettingsFile();
-    if (!readFile(s.settingsFile_, settingsGiven, s.settings_, s.error_))
+    QHash<QString, QString> origins; // key -> "FILE:LINE" or the option that set it
+    if (!readFile(s.settingsFile_, settingsGiven, s.settings_, origins, s.error_))
         return s;
-    for (const auto& [key, value] : overrides)
-        s.settings_.set(key, value);
+    for (const auto& o : overrides) {
+        s.settings_.set(o.key, o.value);
+        origins.insert(o.key, o.option);
+    }
+    // A bad value is reported where it was written: its file line, or its option.
+    auto bad = [&](const QString& key, const QString& message) {
+        const QString where = origins.value(key);
+        if (where.startsWith(QLatin1String("--set ")))
+            s.error_ = QStringLiteral("%1 %2").arg(where, message);
+        else if (where.startsWith(QLatin1String("--")))
+            s.error_ = QStringLiteral("%1 (%2) %3").arg(where, key, message);
+        else if (!where.isEmpty())
+            s.error_ = QStringLiteral("%1: %2 %3").arg(where, key, message);
+        else
+            s.error_ = QStringLiteral("%1 %2").arg(key, message);
+        return s;
+    };
 
-    for (const QString& key : {CONFIG_FEED_URL, POLL_URL, GA_ENDPOINT}) {
+    for (const QString& key : {CONFIG_FEED_URL, POLL_URL, GA_ENDPOINT, WEBSITE_URL}) {
         const QString url = s.settings_.value(key);
-        if (!url.isEmpty() && !isHttpUrl(url)) {
-            s.error_ = QStringLiteral("%1 must be an http or https address, not \"%2\"").arg(key, url);
-            return s;
-        }
+        if (!url.isEmpty() && !isHttpUrl(url))
+            return bad(key, QStringLiteral("must be an http or https address, not \"%1\"").arg(url));
     }
-    if (!s.settings_.value(SAMPLE_DATE).isEmpty() && !s.sampleDate().isValid()) {
-        s.error_ = QStringLiteral("--date wants an ISO date (2025-07-17 or 2025-07-17T09:00:00Z), not \"%1\"")
-                       .arg(s.settings_.value(SAMPLE_DATE));
-        return s;
-    }
+    if (!s.settings_.value(SAMPLE_DATE).isEmpty() && !s.sampleDate().isValid())
+        return bad(SAMPLE_DATE, QStringLiteral("wants an ISO date (2025-07-17 or 2025-07-17T09:00:00Z), not \"%1\"")
+                                    .arg(s.settings_.value(SAMPLE_DATE)));
+    // A real server is probed at its own configuration address unless a probe is set.
+    if (!s.usesSampleServer() && s.settings_.value(POLL_URL).isEmpty())
+        s.settings_.set(POLL_URL, s.settings_.value(CONFIG_FEED_URL));
     // The sample championship keeps its own store, so it never mixes with a real server's.
     if (s.settings_.value(DATA_DIR).isEmpty())
         s.settings_.set(DATA_DIR, s.usesSampleServer() ? defaultDataDir() + QStringLiteral("/sample")

@@ -22,6 +22,8 @@ public:
     static inline const QString DATA_DIR = QStringLiteral("dataDir");
     static inline const QString SAMPLE_DATE = QStringLiteral("sampleDate");
     static inline const QString SAMPLE_DIR = QStringLiteral("sampleDir");
+    // Read by the links page; checked here like the other addresses.
+    static inline const QString WEBSITE_URL = QStringLiteral("dravellWebsiteUrl");
 
     // Reads the arguments (without the program name) and the settings file they name. On a bad
     // argument or an unreadable file, ok() is false and error() says why in one line.

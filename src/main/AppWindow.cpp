@@ -10,7 +10,7 @@
 
 namespace fenmark {
 
-AppWindow::AppWindow(rt::Platform& platform, RotateFn rotate) : platform_(platform), rotate_(std::move(rotate)) {
+AppWindow::AppWindow(rt::Platform& platform, TurnFn turn) : platform_(platform), turn_(std::move(turn)) {
     const rt::Stage& stage = platform_.stage();
     resize(stage.stageWidth(), stage.stageHeight());
     setTitle(QStringLiteral("Fenmark"));
@@ -28,9 +28,22 @@ AppWindow::~AppWindow() { platform_.scheduler().removeFrameCallback(frame_); }
 QTransform AppWindow::stageToWindow() const {
     const rt::Stage& stage = platform_.stage();
     const double sw = std::max(1, stage.stageWidth()), sh = std::max(1, stage.stageHeight());
-    const double scale = std::min(width() / sw, height() / sh);
-    const double dx = (width() - sw * scale) / 2, dy = (height() - sh * scale) / 2;
-    return QTransform(scale, 0, 0, scale, dx, dy);
+    const bool side = onItsSide(position_);
+    const double scale = std::min(width() / (side ? sh : sw), height() / (side ? sw : sh));
+    // The phone's top points left when it lies on its left side, so the stage turns a quarter back.
+    double angle = 0;
+    switch (position_) {
+    case Position::Upright: angle = 0; break;
+    case Position::LeftSide: angle = -90; break;
+    case Position::RightSide: angle = 90; break;
+    case Position::UpsideDown: angle = 180; break;
+    }
+    QTransform t;
+    t.translate(width() / 2.0, height() / 2.0);
+    t.rotate(angle);
+    t.scale(scale, scale);
+    t.translate(-sw / 2, -sh / 2);
+    return t;
 }
 
 QPointF AppWindow::toStage(const QPointF& p) const { return stageToWindow().inverted().map(p); }
@@ -71,14 +84,23 @@ void AppWindow::mouseReleaseEvent(QMouseEvent* e) {
 
 void AppWindow::keyPressEvent(QKeyEvent* e) {
     if (e->modifiers().testFlag(Qt::ControlModifier)) {
-        if (const char* o = KeyMap::orientationFor(e->key())) {
-            if (rotate_)
-                rotate_(QString::fromLatin1(o));
+        if (const auto p = KeyMap::positionFor(e->key())) {
+            turnTo(*p);
             return;
         }
     }
     if (const int code = KeyMap::keyCode(e->key()))
         platform_.stage().keyDown(code);
+}
+
+void AppWindow::turnTo(Position p) {
+    const bool wasSide = onItsSide(position_);
+    position_ = p;
+    if (wasSide != onItsSide(p))
+        resize(height(), width());
+    if (turn_)
+        turn_(p);
+    update();
 }
 
 } // namespace fenmark

@@ -45,13 +45,14 @@ int KeyMap::keyCode(int qtKey) {
     }
 }
 
-const char* KeyMap::orientationFor(int qtKey) {
+std::optional<rt::OrientationSource::Position> KeyMap::positionFor(int qtKey) {
+    using P = rt::OrientationSource::Position;
     switch (qtKey) {
-    case Qt::Key_Up: return "DEFAULT";
-    case Qt::Key_Left: return "ROTATED_LEFT";
-    case Qt::Key_Right: return "ROTATED_RIGHT";
-    case Qt::Key_Down: return "UPSIDE_DOWN";
-    default: return nullptr;
+    case Qt::Key_Up: return P::Upright;
+    case Qt::Key_Left: return P::LeftSide;
+    case Qt::Key_Right: return P::RightSide;
+    case Qt::Key_Down: return P::UpsideDown;
+    default: return std::nullopt;
     }
 }
 

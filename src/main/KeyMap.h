@@ -1,4 +1,7 @@
 #pragma once
+#include "platform/device/OrientationSource.h"
+
+#include <optional>
 
 namespace fenmark {
 
@@ -8,8 +11,9 @@ class KeyMap {
 public:
     // 0 for a key the runtime has no code for.
     static int keyCode(int qtKey);
-    // The orientation that Ctrl plus an arrow key turns the phone to; nullptr for other keys.
-    static const char* orientationFor(int qtKey);
+    // How Ctrl plus an arrow key stands the phone: Up upright, Left on its left side, Right on its
+    // right side, Down upside down. Nothing for other keys.
+    static std::optional<rt::OrientationSource::Position> positionFor(int qtKey);
 };
 
 } // namespace fenmark

@@ -6,11 +6,11 @@
 #include "main/EmbeddedFeedServer.h"
 #include "main/HeadlessRunner.h"
 #include "main/ScriptParser.h"
+#include "main/WindowOrientation.h"
 #include "platform/Platform.h"
 #include "platform/display/Stage.h"
 #include "platform/analytics/MeasurementProtocolTransport.h"
 #include "platform/analytics/RecordingAnalytics.h"
-#include "platform/device/AccelerometerOrientation.h"
 #include "platform/device/DesktopBrowser.h"
 #include "platform/device/RecordingBrowser.h"
 #include "platform/device/ScriptedOrientation.h"
@@ -49,9 +49,8 @@ bool readScript(const QString& name, QString& text, QString& error) {
 }
 
 // The desktop's services. Headless runs never open a real browser, and the phone is turned by the
-// script; the window uses a sensor where the machine has one, else Ctrl+arrows. Returns the scripted
-// orientation source, or null when a sensor turns the phone.
-std::shared_ptr<rt::ScriptedOrientation> installServices(rt::Platform& platform, const AppSettings& settings) {
+// script; in the window Ctrl+arrows turn it (see WindowOrientation).
+void installServices(rt::Platform& platform, const AppSettings& settings) {
     auto log = std::make_shared<rt::DebugLog>();
     platform.setLog(log);
     std::weak_ptr<rt::DebugLog> weakLog = log;
@@ -70,17 +69,6 @@ std::shared_ptr<rt::ScriptedOrientation> installServices(rt::Platform& platform,
         platform.setBrowser(std::make_shared<rt::RecordingBrowser>());
     else
         platform.setBrowser(std::make_shared<rt::DesktopBrowser>());
-
-    if (!settings.headless()) {
-        auto sensor = std::make_shared<rt::AccelerometerOrientation>();
-        if (sensor->supported()) {
-            platform.setOrientation(sensor);
-            return nullptr;
-        }
-    }
-    auto scripted = std::make_shared<rt::ScriptedOrientation>();
-    platform.setOrientation(scripted);
-    return scripted;
 }
 
 } // namespace
@@ -140,13 +128,21 @@ int main(int argc, char** argv) {
     rt::Platform platform(settings.headless() ? rt::Scheduler::Virtual : rt::Scheduler::Real, size.width(),
                           size.height());
     settings.applyTo(platform.settings());
-    const auto scripted = installServices(platform, settings);
+    installServices(platform, settings);
+    // Headless turns name orientations; the window's keys stand the phone in a position.
+    auto scripted = std::make_shared<rt::ScriptedOrientation>();
+    std::unique_ptr<WindowOrientation> windowOrientation;
+    if (settings.headless()) {
+        platform.setOrientation(scripted);
+    } else {
+        windowOrientation = std::make_unique<WindowOrientation>();
+        platform.setOrientation(windowOrientation->source());
+    }
     if (const QDateTime base = settings.sampleDate(); base.isValid())
         platform.scheduler().setWallTime(base);
 
     HeadlessRunner::Hooks hooks;
-    if (scripted)
-        hooks.rotate = [scripted](const QString& name) { scripted->setFromScript(name); };
+    hooks.rotate = [scripted](const QString& name) { scripted->setFromScript(name); };
     if (feedserver::FeedServer* server = sample.server())
         hooks.now = [server](const QDateTime& t) { server->setNow(t); };
 
@@ -163,7 +159,7 @@ int main(int argc, char** argv) {
         auto app = std::make_unique<App>(platform);
         int rc = 0;
         {
-            AppWindow window(platform, hooks.rotate);
+            AppWindow window(platform, [&](AppWindow::Position p) { windowOrientation->turn(p); });
             window.show();
             platform.scheduler().start();
             rc = gui->exec();

@@ -4,6 +4,7 @@
 #include "platform/device/ScriptedOrientation.h"
 #include "platform/display/Stage.h"
 #include "platform/log/DebugLog.h"
+#include "platform/media/FakeMediaBackend.h"
 #include "platform/net/FakeNetwork.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -62,6 +63,7 @@ OrientationSource& Platform::orientation() { return orFake<ScriptedOrientation>(
 BrowserOpener& Platform::browser() { return orFake<RecordingBrowser>(browser_); }
 AnalyticsTransport& Platform::analytics() { return orFake<RecordingAnalytics>(analytics_); }
 DebugLog& Platform::log() { return orFake<DebugLog>(log_); }
+MediaBackend& Platform::media() { return orFake<FakeMediaBackend>(media_); }
 TweenEngine& Platform::tweens() { return need(tweens_, "tween engine"); }
 
 } // namespace rt

@@ -16,6 +16,7 @@ class BrowserOpener;
 class AnalyticsTransport;
 class DebugLog;
 class TweenEngine;
+class MediaBackend;
 
 // Build settings: a settings file with command-line overrides (configuration feed URL, probe URL,
 // analytics account, ...). Secrets live here and are never logged.
@@ -58,6 +59,7 @@ public:
     BrowserOpener& browser();
     AnalyticsTransport& analytics();
     DebugLog& log();
+    MediaBackend& media(); // connections, streams and sound outputs
 
     void setStore(std::shared_ptr<LocalStore> s) { store_ = std::move(s); }
     void setNetwork(std::shared_ptr<NetworkBackend> n) { network_ = std::move(n); }
@@ -65,6 +67,7 @@ public:
     void setBrowser(std::shared_ptr<BrowserOpener> b) { browser_ = std::move(b); }
     void setAnalytics(std::shared_ptr<AnalyticsTransport> a) { analytics_ = std::move(a); }
     void setLog(std::shared_ptr<DebugLog> l) { log_ = std::move(l); }
+    void setMedia(std::shared_ptr<MediaBackend> m) { media_ = std::move(m); }
 
 private:
     std::unique_ptr<Scheduler> scheduler_;
@@ -77,6 +80,7 @@ private:
     std::shared_ptr<BrowserOpener> browser_;
     std::shared_ptr<AnalyticsTransport> analytics_;
     std::shared_ptr<DebugLog> log_;
+    std::shared_ptr<MediaBackend> media_;
     Platform* previous_ = nullptr;
 };
 

@@ -135,6 +135,11 @@ TEST_F(FeedServerTest, LeaderboardStateFollowsTheClock) {
     server->setNow(cal.championshipStart());
     EXPECT_EQ(server->state(), ChampionshipState::Mid);
     server->setNow(cal.championshipEnd());
+    EXPECT_EQ(server->state(), ChampionshipState::Playoff);
+    EXPECT_EQ(round(), "4");
+    server->setNow(cal.playoffEnd().addSecs(-1));
+    EXPECT_EQ(server->state(), ChampionshipState::Playoff);
+    server->setNow(cal.playoffEnd());
     EXPECT_EQ(server->state(), ChampionshipState::Final);
     EXPECT_EQ(round(), "4");
 }
@@ -326,7 +331,7 @@ TEST(StandaloneServer, ServesTheSampleWithTheFlagsGiven) {
     QProcess proc;
     proc.setProgram(QStringLiteral(FENMARK_BINARY_DIR "/fenmark-feedserver"));
     proc.setArguments({"--root", sampleRoot(), "--port", "0", "--date", "2011-07-16T12:00:00Z",
-                       "--now", "2011-07-18T12:00:00Z", "--fault", "/feeds/weather.xml:status=504",
+                       "--now", "2011-07-17T18:40:00Z", "--fault", "/feeds/weather.xml:status=504",
                        "--fault", "/feeds/news.xml:delay=50,empty"});
     proc.start();
     ASSERT_TRUE(proc.waitForStarted(5000)) << "build fenmark-feedserver first: " << qPrintable(proc.program());
@@ -362,7 +367,7 @@ TEST(StandaloneServer, ServesTheSampleWithTheFlagsGiven) {
     }
     EXPECT_EQ(settings, 17);
     EXPECT_EQ(start, "14-07-2011T06:30:00");
-    EXPECT_EQ(playOff, "true") << "the clock given is after the finish";
+    EXPECT_EQ(playOff, "true") << "the clock given is in the playoff";
     EXPECT_EQ(QUrl(doc.document_element().child("feeds").child("feed").attribute("value").value()).port(),
               base.port());
 

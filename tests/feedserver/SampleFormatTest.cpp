@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
+#include <tuple>
 #include <memory>
 
 namespace feedserver::test {
@@ -46,6 +47,7 @@ protected:
         switch (state) {
         case ChampionshipState::Pre: server->setNow(cal.at(-3, QTime(12, 0))); break;
         case ChampionshipState::Mid: server->setNow(cal.at(0, QTime(12, 0))); break;
+        case ChampionshipState::Playoff: server->setNow(cal.at(1, QTime(19, 50))); break;
         case ChampionshipState::Final: server->setNow(cal.at(1, QTime(21, 0))); break;
         }
         ASSERT_EQ(server->state(), state);
@@ -108,14 +110,21 @@ TEST_F(SampleFormat, ConfigurationListsEveryFeedSeventeenSettingsAndTheSchedules
 }
 
 TEST_F(SampleFormat, ConfigurationFollowsTheChampionshipState) {
-    atState(ChampionshipState::Final);
-    const auto doc = load(SampleLayout::configPath(), SampleLayout::configQuery());
-    QStringList v;
-    for (pugi::xml_node s : doc->document_element().child("settings").children("setting"))
-        v << s.attribute("value").value();
-    ASSERT_EQ(v.size(), 17);
-    EXPECT_EQ(v[8], "true");
-    EXPECT_EQ(v[1], "Final result");
+    // The playoff button is offered while the playoff is played.
+    const std::tuple<ChampionshipState, const char*, const char*> cases[] = {
+        {ChampionshipState::Playoff, "true", "Playoff in progress"},
+        {ChampionshipState::Final, "false", "Final result"},
+    };
+    for (const auto& [state, playOff, status] : cases) {
+        atState(state);
+        const auto doc = load(SampleLayout::configPath(), SampleLayout::configQuery());
+        QStringList v;
+        for (pugi::xml_node s : doc->document_element().child("settings").children("setting"))
+            v << s.attribute("value").value();
+        ASSERT_EQ(v.size(), 17);
+        EXPECT_EQ(v[8], playOff);
+        EXPECT_EQ(v[1], status);
+    }
 }
 
 struct Row {
@@ -199,8 +208,8 @@ TEST_F(SampleFormat, LeaderboardMidChampionshipHasTheCutAfterRoundTwo) {
     EXPECT_EQ(cutIndex, made - 1);
 }
 
-TEST_F(SampleFormat, FinalLeaderboardTieGoesToThePlayoff) {
-    atState(ChampionshipState::Final);
+TEST_F(SampleFormat, LeaderboardTieGoesToThePlayoff) {
+    atState(ChampionshipState::Playoff);
     const auto board = load("/feeds/leaderboard.xml");
     int cut = 0;
     const QList<Row> rows = leaderboardRows(*board, &cut);
@@ -232,10 +241,17 @@ TEST_F(SampleFormat, FinalLeaderboardTieGoesToThePlayoff) {
                   holes.attribute("count").as_int());
     }
     EXPECT_EQ(inPlayoff, leaders);
-    bool winnerIsLeader = false;
-    for (const Row& r : rows)
-        winnerIsLeader = winnerIsLeader || (leaders.contains(r.id) && r.name == playoff.attribute("winner").value());
-    EXPECT_TRUE(winnerIsLeader);
+    EXPECT_STREQ(playoff.attribute("winner").value(), "") << "not decided yet";
+
+    // Decided: the winner is first on the leaderboard.
+    atState(ChampionshipState::Final);
+    const auto finalBoard = load("/feeds/leaderboard.xml");
+    const auto finalPlayoff = load("/feeds/playoff.xml");
+    const QString winner = finalPlayoff->document_element().child("playoff").attribute("winner").value();
+    bool winnerIsFirst = false;
+    for (const Row& r : leaderboardRows(*finalBoard, &cut))
+        winnerIsFirst = winnerIsFirst || (leaders.contains(r.id) && r.name == winner && r.position == "1");
+    EXPECT_TRUE(winnerIsFirst) << qPrintable(winner);
 
     // Before the finish there is no playoff to read.
     atState(ChampionshipState::Mid);

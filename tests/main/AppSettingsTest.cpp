@@ -111,15 +111,18 @@ TEST_F(AppSettingsTest, BadInputIsOneClearError) {
     };
     const Case cases[] = {
         {{QStringLiteral("--settings"), dir.filePath(QStringLiteral("missing.ini"))}, "does not exist"},
-        {{QStringLiteral("--settings"), badUrlFile}, "configFeedUrl must be an http or https address"},
+        {{QStringLiteral("--settings"), badUrlFile}, "bad.ini:1: configFeedUrl must be an http or https address"},
         {{QStringLiteral("--settings"), empty, QStringLiteral("--probe-url"), QStringLiteral("not a url")},
-         "pollUrl must be an http"},
+         "--probe-url (pollUrl) must be an http"},
+        {{QStringLiteral("--settings"), empty, QStringLiteral("--set"), QStringLiteral("dravellWebsiteUrl=www.x")},
+         "--set dravellWebsiteUrl must be an http"},
         {{QStringLiteral("--settings"), empty, QStringLiteral("--bogus")}, "unknown option \"--bogus\""},
         {{QStringLiteral("--settings"), empty, QStringLiteral("--ga-account")}, "--ga-account needs a value"},
         {{QStringLiteral("--settings"), empty, QStringLiteral("--set"), QStringLiteral("novalue")}, "KEY=VALUE"},
         {{QStringLiteral("--settings"), empty, QStringLiteral("--size"), QStringLiteral("480")}, "--size"},
         {{QStringLiteral("--settings"), empty, QStringLiteral("--size"), QStringLiteral("10x10")}, "--size"},
-        {{QStringLiteral("--settings"), empty, QStringLiteral("--date"), QStringLiteral("soon")}, "--date"},
+        {{QStringLiteral("--settings"), empty, QStringLiteral("--date"), QStringLiteral("soon")},
+         "--date (sampleDate) wants an ISO date"},
         {{QStringLiteral("--settings"), empty, QStringLiteral("--headless")}, "--headless needs --script"},
         {{QStringLiteral("--settings"), empty, QStringLiteral("--script"), QStringLiteral("a.txt")},
          "only with --headless"},
@@ -131,4 +134,51 @@ TEST_F(AppSettingsTest, BadInputIsOneClearError) {
         EXPECT_FALSE(s.ok());
         EXPECT_TRUE(s.error().contains(QLatin1String(c.mentions))) << s.error().toStdString();
     }
+}
+
+TEST_F(AppSettingsTest, FileErrorsNameTheKeyAndTheLine) {
+    struct Case {
+        QByteArray text;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"; comment\n\nconfigFeedUrl=http://feeds.example.org/config\nsampleDate=tomorrow\n",
+         "file.ini:4: sampleDate wants an ISO date"},
+        {"# comment\npollUrl = gopher://x\n", "file.ini:2: pollUrl must be an http or https address"},
+        {"gaTrackingCode=A\njust some words\n", "file.ini:2: not a key=value line or a comment"},
+        {"=value\n", "file.ini:1: not a key=value line"},
+        {"[Network]\npollUrl=http://x/\n", "file.ini:1: not a key=value line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const auto s = parse({QStringLiteral("--settings"), writeIni(c.text, QStringLiteral("file.ini"))});
+        EXPECT_FALSE(s.ok());
+        EXPECT_TRUE(s.error().contains(QLatin1String(c.mentions))) << s.error().toStdString();
+    }
+    // The command line mends a bad file value: the value in force is the one checked.
+    const auto mended = parse({QStringLiteral("--settings"), writeIni("sampleDate=tomorrow\n", QStringLiteral("file.ini")),
+                               QStringLiteral("--date"), QStringLiteral("2025-07-17")});
+    EXPECT_TRUE(mended.ok()) << mended.error().toStdString();
+}
+
+TEST_F(AppSettingsTest, FileValuesAreTrimmedUnquotedAndTakeQtsGeneralHeader) {
+    const auto s = parse({QStringLiteral("--settings"),
+                          writeIni("[General]\n  gaTrackingCode =  G-1  \r\ngaApiSecret=\" spaced \"\ndataDir=\n")});
+    ASSERT_TRUE(s.ok()) << s.error().toStdString();
+    EXPECT_EQ(v(s, AppSettings::GA_TRACKING_CODE), QStringLiteral("G-1"));
+    EXPECT_EQ(v(s, AppSettings::GA_API_SECRET), QStringLiteral(" spaced "));
+    EXPECT_FALSE(v(s, AppSettings::DATA_DIR).isEmpty()) << "an empty entry takes the default";
+}
+
+TEST_F(AppSettingsTest, ARealServerIsProbedAtItsConfigurationUnlessAProbeIsSet) {
+    const QString empty = writeIni("");
+    const QString config = QStringLiteral("https://feeds.example.org/en/Feeds/Android.aspx?FeedName=Config");
+    const auto derived = parse({QStringLiteral("--settings"), empty, QStringLiteral("--config-url"), config});
+    ASSERT_TRUE(derived.ok()) << derived.error().toStdString();
+    EXPECT_EQ(v(derived, AppSettings::POLL_URL), config);
+    const auto chosen = parse({QStringLiteral("--settings"), empty, QStringLiteral("--config-url"), config,
+                               QStringLiteral("--probe-url"), QStringLiteral("https://probe.example.org/")});
+    EXPECT_EQ(v(chosen, AppSettings::POLL_URL), QStringLiteral("https://probe.example.org/"));
+    const auto sample = parse({QStringLiteral("--settings"), empty});
+    EXPECT_TRUE(v(sample, AppSettings::POLL_URL).isEmpty()) << "the sample server sets its own /ping";
 }

@@ -27,7 +27,7 @@ protected:
     rt::SpritePtr button = std::make_shared<rt::Sprite>();
     int clicks = 0;
     std::vector<int> keys;
-    QStringList rotations;
+    std::vector<AppWindow::Position> turns;
 
     void SetUp() override {
         button->graphics().beginFill(0x00ff00);
@@ -73,13 +73,13 @@ TEST_F(AppWindowTest, TheMouseIsTheFingerInStageCoordinates) {
 }
 
 TEST_F(AppWindowTest, CtrlArrowsTurnThePhoneAndOtherKeysReachTheStage) {
-    AppWindow w(platform, [this](const QString& o) { rotations << o; });
+    using P = AppWindow::Position;
+    AppWindow w(platform, [this](P p) { turns.push_back(p); });
     key(w, Qt::Key_Left, Qt::ControlModifier);
     key(w, Qt::Key_Right, Qt::ControlModifier);
     key(w, Qt::Key_Down, Qt::ControlModifier);
     key(w, Qt::Key_Up, Qt::ControlModifier);
-    EXPECT_EQ(rotations, (QStringList{QStringLiteral("ROTATED_LEFT"), QStringLiteral("ROTATED_RIGHT"),
-                                      QStringLiteral("UPSIDE_DOWN"), QStringLiteral("DEFAULT")}));
+    EXPECT_EQ(turns, (std::vector<P>{P::LeftSide, P::RightSide, P::UpsideDown, P::Upright}));
     EXPECT_TRUE(keys.empty());
 
     key(w, Qt::Key_Left);
@@ -89,6 +89,40 @@ TEST_F(AppWindowTest, CtrlArrowsTurnThePhoneAndOtherKeysReachTheStage) {
     key(w, Qt::Key_Backspace);
     key(w, Qt::Key_F1);
     EXPECT_EQ(keys, (std::vector<int>{37, 65, 27, 13, 8, 112}));
+}
+
+TEST_F(AppWindowTest, OnItsSideTheWindowLiesWideAndTheStageTurnsAQuarter) {
+    AppWindow w(platform, nullptr);
+    auto paintedAt = [&](QPoint at) {
+        QImage img(w.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        w.paintStage(p);
+        p.end();
+        return QColor(img.pixel(at));
+    };
+    // The button's centre (120, 320) on the stage, wherever the turn puts it in the window.
+    struct Case {
+        int key;
+        QSize size;
+        QPoint button;
+    };
+    const Case cases[] = {
+        {Qt::Key_Left, {400, 200}, {320, 80}},  // top to the left: the stage's right edge is up
+        {Qt::Key_Right, {400, 200}, {80, 120}}, // top to the right
+        {Qt::Key_Down, {200, 400}, {80, 80}},   // upside down
+        {Qt::Key_Up, {200, 400}, {120, 320}},
+    };
+    int expectedClicks = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        key(w, c.key, Qt::ControlModifier);
+        EXPECT_EQ(w.size(), c.size);
+        EXPECT_EQ(w.stageToWindow().map(QPointF(120, 320)).toPoint(), c.button);
+        EXPECT_EQ(paintedAt(c.button), QColor(Qt::green));
+        press(w, c.button);
+        EXPECT_EQ(clicks, ++expectedClicks) << "the finger lands where the button is drawn";
+    }
 }
 
 TEST_F(AppWindowTest, PaintsTheStageScaledToTheWindow) {

@@ -1,5 +1,7 @@
 #include "Championship.h"
 
+#include "BuiltInCourse.h"
+
 #include <QSet>
 #include <algorithm>
 
@@ -37,21 +39,16 @@ const char* const COUNTRIES[] = {"ENG", "SCO", "WAL", "NIR", "IRL", "USA", "ESP"
                                  "AUS", "RSA", "JPN", "KOR", "ARG", "GER", "FRA", "DEN",
                                  "ITA", "CAN", "NZL", "FIN"};
 
-// Par 71, with yardages of a links course.
-const int PARS[18] = {4, 4, 3, 5, 4, 4, 3, 4, 5, 4, 3, 4, 5, 4, 4, 3, 4, 4};
-const int YARDS[18] = {418, 436, 198, 561, 452, 397, 176, 441, 548,
-                       407, 214, 463, 577, 389, 455, 231, 472, 444};
-
 QTime addMinutes(QTime t, int minutes) { return t.addSecs(minutes * 60); }
 
 }  // namespace
-
-Championship::Championship(std::uint64_t seed) : Championship(seed, FIELD) {}
 
 Championship::Championship(std::uint64_t seed, int fieldSize)
     : _fieldSize(std::clamp(fieldSize, int(CUT_PLACES), int(MAX_FIELD))) {
     Rng rng(seed);
     makeCourse();
+    if (!ok())
+        return;
     makeField(rng);
     for (Golfer& g : _field) {
         playRound(rng, g, 1);
@@ -70,9 +67,13 @@ Championship::Championship(std::uint64_t seed, int fieldSize)
     _playoffWinner = _playoff.isEmpty() ? 0 : _playoff[rng.below(int(_playoff.size()))];
 }
 
-void Championship::makeCourse() {
-    for (int i = 0; i < 18; ++i)
-        _course.append({i + 1, PARS[i], YARDS[i]});
+void Championship::makeCourse() { _course = BuiltInCourse::holes(&_error); }
+
+int Championship::toParThrough(const Golfer& g, int round, int hole) const {
+    int d = 0;
+    for (int h = 0; h < hole; ++h)
+        d += g.strokes[round - 1][h] - _course[h].par;
+    return d;
 }
 
 int Championship::coursePar() const {
@@ -91,8 +92,8 @@ void Championship::makeField(Rng& rng) {
         Golfer g;
         g.first = QString::fromLatin1(FIRST_NAMES[rng.below(firstCount)]);
         g.last = QString::fromLatin1(LAST_NAMES[rng.below(lastCount)]);
-        if (names.contains(g.name()))
-            continue;
+        if (names.contains(g.name()) && names.size() < firstCount * lastCount)
+            continue; // names repeat only in a field larger than the names can make
         int id = 0;
         do
             id = 10000 + rng.below(90000);
@@ -140,6 +141,7 @@ int Championship::holesPlayed(const Golfer& g, ChampionshipState state, int roun
             return std::clamp(minutes / 15, 0, 18);
         }
         return 0;
+    case ChampionshipState::Playoff:
     case ChampionshipState::Final: return round <= 2 || g.madeCut ? 18 : 0;
     }
     return 0;

@@ -55,10 +55,13 @@ public:
     static constexpr const char* NAME = "The Fenmark Championship";
     static constexpr const char* COURSE = "Fenmark Links";
 
-    explicit Championship(std::uint64_t seed);
-    // A field of another size (at least CUT_PLACES, at most MAX_FIELD players), for measuring long lists.
-    Championship(std::uint64_t seed, int fieldSize);
+    // fieldSize: the number of players (the championship's own is FIELD; at least CUT_PLACES, at
+    // most MAX_FIELD, for measuring long lists). The course is the app's built-in one; ok() is
+    // false (and error() says why) when it cannot be read.
+    explicit Championship(std::uint64_t seed, int fieldSize = FIELD);
     static constexpr int MAX_FIELD = 2000; // every first name with every last name
+    bool ok() const { return _error.isEmpty(); }
+    QString error() const { return _error; }
 
     const QList<CourseHole>& course() const { return _course; }
     int coursePar() const;
@@ -66,7 +69,7 @@ public:
     const Golfer& golfer(int id) const;
 
     // Holes of a round (1 to 4) that a player has played in a state: none before the
-    // start; mid-championship is round 3 in play at the snapshot time; all at the end.
+    // start; mid-championship is round 3 in play at the snapshot time; all from the playoff on.
     int holesPlayed(const Golfer& g, ChampionshipState state, int round) const;
     static QTime midSnapshot() { return QTime(14, 0); }
     // Strokes and score against par over the holes played in a state (rounds 1 to 4, or 0 for
@@ -84,6 +87,14 @@ public:
     // The players tied for the lead after round 4, who go to the playoff.
     QList<int> playoffPlayers() const { return _playoff; }
     int playoffWinner() const { return _playoffWinner; }
+    // The course holes the playoff is played over, in order; while it is in progress the first
+    // PLAYOFF_HOLES_PLAYED have been halved.
+    static QList<int> playoffHoles() { return {18, 17, 18}; }
+    static constexpr int PLAYOFF_HOLES_PLAYED = 2;
+
+    // Score against par of the holes played in a round up to a hole (1 to 18), and strokes of one hole.
+    int toParThrough(const Golfer& g, int round, int hole) const;
+    const CourseHole& hole(int no) const { return _course[no - 1]; }
 
 private:
     void makeCourse();
@@ -94,6 +105,7 @@ private:
     void makePractice();
     void tieTheLead();
 
+    QString _error;
     QList<CourseHole> _course;
     int _fieldSize = FIELD;
     QList<Golfer> _field;

@@ -1,5 +1,6 @@
 #include "SampleWriter.h"
 
+#include "BuiltInCourse.h"
 #include "Pictures.h"
 #include "feedserver/SampleLayout.h"
 #include "feedserver/TokenExpander.h"
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
+#include <QSet>
 #include <algorithm>
 #include <pugixml.hpp>
 #include <sstream>
@@ -18,7 +20,7 @@ namespace {
 
 using T = TokenExpander;
 using State = ChampionshipState;
-const State ALL_STATES[] = {State::Pre, State::Mid, State::Final};
+const State ALL_STATES[] = {State::Pre, State::Mid, State::Playoff, State::Final};
 
 QByteArray u8(const QString& s) { return s.toUtf8(); }
 
@@ -58,6 +60,20 @@ QString guidFor(int index) {
     hex = hex.toUpper();
     return hex.mid(0, 8) + u'-' + hex.mid(8, 4) + u'-' + hex.mid(12, 4) + u'-' + hex.mid(16, 4) +
            u'-' + hex.mid(20, 12);
+}
+
+// One item of the news list, added to it.
+pugi::xml_node newsItem(pugi::xml_node list, const QString& title, const QString& summary, const QString& body,
+                        const QString& date, const QString& guid, int picture) {
+    pugi::xml_node item = child(list, "item");
+    child(item, "title", title);
+    child(item, "description", summary);
+    child(item, "link", T::base() + QStringLiteral("/feeds/news.xml?newsid={%1}").arg(guid));
+    child(item, "pubDate", date);
+    child(item, "text", body.section(u'\n', 0, 0));
+    set(child(item, "media_thumbnail"), "url", T::base() + u'/' + SampleLayout::newsThumbnail(picture));
+    child(item, "guid", guid);
+    return item;
 }
 
 }  // namespace
@@ -114,13 +130,19 @@ bool SampleWriter::savePicture(const QImage& image, const QString& relativePath)
 bool SampleWriter::writeAll() {
     // The generated folders are rebuilt whole, so that nothing stale is left to be served.
     for (const char* dir : {"leaderboard", "statistics", "holes", "playoff", "teetimes",
-                            "articles", "pics"})
+                            "articles", "pics", "news"})
         QDir(_outDir + u'/' + QLatin1String(dir)).removeRecursively();
     bool ok = writeConfig() && writePlayers() && writeTeeTimes() && writeNews() &&
               writeBulletins() && writeWeather() && writeVideos() && writeVideoStreaming() &&
               writePictures();
-    for (State s : ALL_STATES)
-        ok = ok && writeLeaderboard(s) && writeStatistics(s) && writeHoles(s) && writePlayoff(s);
+    // A state that serves another's scores gets no copy of them.
+    for (State s : ALL_STATES) {
+        ok = ok && writeLeaderboard(s) && writePlayoff(s);
+        if (SampleLayout::documentState(QStringLiteral("PlayerScorecards"), s) == s)
+            ok = ok && writeStatistics(s);
+        if (SampleLayout::documentState(QStringLiteral("CourseVideos"), s) == s)
+            ok = ok && writeHoles(s);
+    }
     return ok;
 }
 
@@ -138,14 +160,15 @@ bool SampleWriter::writeConfig() {
     const QList<std::pair<QString, QString>> settings = {
         {"config_refresh_ms", "300000"},
         {"championship_status",
-         T::pick("Championship preview", "Round 3 - live scoring", "Final result")},
+         T::pick("Championship preview", "Round 3 - live scoring", "Playoff in progress", "Final result")},
         {"live_video", "on"},
         {"live_videostream", base + "/media/live/coverage.mp4"},
         {"live_audio", "on"},
         {"live_audiostream", base + "/media/live/radio.mp3"},
         {"unused", ""},
         {"event_start", T::date("uk", SampleCalendar::FIRST_ROUND_DAY, SampleCalendar::startTime())},
-        {"play_off", T::pick("false", "false", "true")},
+        // The button offers the playoff while it is played; its label says it is in progress.
+        {"play_off", T::pick("false", "false", "true", "false")},
         {"eventid", SampleLayout::EVENT_ID},
         {"practice_eventid", SampleLayout::PRACTICE_EVENT_ID},
         {"facebook_link", "http://www.example.org/fenmark/social"},
@@ -193,6 +216,8 @@ QList<SampleWriter::Standing> SampleWriter::standings(State state) const {
                 out.append({id, 0, QString()});
         return out;
     }
+    // Once the playoff is decided its winner is first and the others share second.
+    const bool decided = state == State::Final && _c.playoffWinner() != 0;
     auto rank = [&](bool madeCut, int offset) {
         QList<const Golfer*> list;
         for (const Golfer& g : _c.field())
@@ -200,7 +225,11 @@ QList<SampleWriter::Standing> SampleWriter::standings(State state) const {
                 list.append(&g);
         std::stable_sort(list.begin(), list.end(), [&](const Golfer* a, const Golfer* b) {
             const int pa = _c.toPar(*a, state), pb = _c.toPar(*b, state);
-            return pa != pb ? pa < pb : a->name() < b->name();
+            if (pa != pb)
+                return pa < pb;
+            if (decided && (a->id == _c.playoffWinner()) != (b->id == _c.playoffWinner()))
+                return a->id == _c.playoffWinner();
+            return a->name() < b->name();
         });
         for (const Golfer* g : list) {
             const int score = _c.toPar(*g, state);
@@ -210,7 +239,12 @@ QList<SampleWriter::Standing> SampleWriter::standings(State state) const {
                 better += s < score;
                 same += s == score;
             }
-            const int position = offset + better + 1;
+            int position = offset + better + 1;
+            if (decided && madeCut && _c.playoffPlayers().contains(g->id)) {
+                const bool winner = g->id == _c.playoffWinner();
+                position = winner ? 1 : 2;
+                same = winner ? 1 : int(_c.playoffPlayers().size()) - 1;
+            }
             const QString text = !madeCut ? QStringLiteral("MC")
                                  : same > 1 ? QStringLiteral("T%1").arg(position)
                                             : QString::number(position);
@@ -418,45 +452,63 @@ bool SampleWriter::writePlayoff(State state) {
     pugi::xml_document doc;
     pugi::xml_node top = root(doc, "playoffs");
     set(top, "last_updated", T::now("utc"));
-    // Until the last round is over there is no playoff to show.
-    if (state == State::Final) {
+    // Until the last round is over there is no playoff to show; while it is played, the holes halved
+    // so far; then the whole of it.
+    if ((state == State::Playoff || state == State::Final) && !_c.playoffPlayers().isEmpty()) {
+        const bool decided = state == State::Final;
         const QList<int> ids = _c.playoffPlayers();
         const Golfer& winner = _c.golfer(_c.playoffWinner());
+        const QList<int> allHoles = Championship::playoffHoles();
+        const QList<int> played = decided ? allHoles : allHoles.mid(0, Championship::PLAYOFF_HOLES_PLAYED);
+        QStringList names;
+        for (int id : ids)
+            names << _c.golfer(id).name();
+        const QString players = names.size() > 1 ? names.mid(0, names.size() - 1).join(QStringLiteral(", ")) +
+                                                        QStringLiteral(" and ") + names.last()
+                                                  : names.join(QString());
+        const QString first = BuiltInCourse::title(allHoles.first()).toLower();
         pugi::xml_node playoff = child(top, "playoff");
-        set(playoff, "status", "Complete");
-        set(playoff, "winner", winner.name());
+        set(playoff, "status", decided ? QStringLiteral("Complete") : QStringLiteral("In progress"));
+        set(playoff, "winner", decided ? winner.name() : QString());
         child(playoff, "description",
-              QStringLiteral("Tied after 72 holes, the players went back to the 18th. Two "
-                             "halves in par later, %1 birdied the third extra hole to win.")
-                  .arg(winner.name()));
-        const int playoffHoles[3] = {18, 17, 18};
+              decided ? QStringLiteral("Tied after 72 holes, %1 went back to %2. After %3 extra holes halved in "
+                                       "par, %4 won with a birdie at %5.")
+                            .arg(players, first)
+                            .arg(allHoles.size() - 1)
+                            .arg(winner.name(), BuiltInCourse::title(allHoles.last()).toLower())
+                      : QStringLiteral("Tied after 72 holes, %1 went back to %2. %3 extra holes halved in par so "
+                                       "far; next: %4.")
+                            .arg(players, first)
+                            .arg(played.size())
+                            .arg(BuiltInCourse::title(allHoles[played.size()]).toLower()));
         pugi::xml_node holes = child(playoff, "holes");
-        set(holes, "count", "3");
-        for (int i = 0; i < 3; ++i) {
-            const CourseHole& h = _c.course()[playoffHoles[i] - 1];
+        set(holes, "count", QString::number(played.size()));
+        const qsizetype decider = allHoles.size() - 1;
+        for (qsizetype i = 0; i < played.size(); ++i) {
+            const CourseHole& h = _c.hole(played[i]);
             pugi::xml_node n = child(holes, "hole");
             set(n, "no", QString::number(i + 1));
             set(n, "course_hole", QString::number(h.no));
             set(n, "par", QString::number(h.par));
             set(n, "yards", QString::number(h.yards));
             set(n, "metres", QString::number(h.metres()));
-            set(n, "comment", i == 2 ? QStringLiteral("Decided with a birdie")
-                                     : QStringLiteral("Halved in par"));
+            set(n, "comment", decided && i == decider ? QStringLiteral("Decided with a birdie")
+                                                      : QStringLiteral("Halved in par"));
         }
-        pugi::xml_node players = child(playoff, "players");
-        set(players, "count", QString::number(ids.size()));
+        pugi::xml_node playersNode = child(playoff, "players");
+        set(playersNode, "count", QString::number(ids.size()));
         for (int id : ids) {
             const Golfer& g = _c.golfer(id);
-            pugi::xml_node p = child(players, "player");
+            pugi::xml_node p = child(playersNode, "player");
             set(p, "id", g.idText());
             set(p, "name", g.name());
-            for (int i = 0; i < 3; ++i) {
-                const int par = _c.course()[playoffHoles[i] - 1].par;
-                const int strokes = (i == 2 && id == winner.id) ? par - 1 : par;
-                pugi::xml_node s = child(p, "score");
-                set(s, "hole_no", QString::number(i + 1));
-                set(s, "score", QString::number(strokes));
-                set(s, "topar", QString::number(strokes - par));
+            for (qsizetype i = 0; i < played.size(); ++i) {
+                const int par = _c.hole(played[i]).par;
+                const int strokes = (decided && i == decider && id == winner.id) ? par - 1 : par;
+                pugi::xml_node sc = child(p, "score");
+                set(sc, "hole_no", QString::number(i + 1));
+                set(sc, "score", QString::number(strokes));
+                set(sc, "topar", QString::number(strokes - par));
             }
         }
     }
@@ -510,49 +562,131 @@ bool SampleWriter::writeTeeTimes() {
 }
 
 bool SampleWriter::writeNews() {
-    auto leaderAfter = [&](int rounds) {
-        const Golfer* best = nullptr;
+    // Every number and claim in a story is read off the rounds and the course, so no story can
+    // disagree with a scorecard.
+    auto leadersAfter = [&](int rounds) {
+        QList<const Golfer*> best;
         int bestScore = 0;
         for (const Golfer& g : _c.field()) {
             int s = 0;
-            for (int r = 0; r < rounds; ++r)
-                for (int h = 0; h < 18; ++h)
-                    s += g.strokes[r][h] - _c.course()[h].par;
-            if (!best || s < bestScore) {
-                best = &g;
+            for (int r = 1; r <= rounds; ++r)
+                s += _c.toParThrough(g, r, 18);
+            if (best.isEmpty() || s < bestScore) {
+                best = {&g};
                 bestScore = s;
+            } else if (s == bestScore) {
+                best.append(&g);
             }
         }
-        return std::make_pair(best->name(), bestScore);
+        std::sort(best.begin(), best.end(), [](const Golfer* a, const Golfer* b) { return a->name() < b->name(); });
+        return std::make_pair(best, bestScore);
     };
-    const auto [leader1, score1] = leaderAfter(1);
-    const auto [leader2, score2] = leaderAfter(2);
+    auto names = [](const QList<const Golfer*>& list) {
+        QStringList n;
+        for (const Golfer* g : list)
+            n << g->name();
+        return n.size() > 1 ? n.mid(0, n.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + n.last()
+                            : n.join(QString());
+    };
+    auto lower = [](int hole) { return BuiltInCourse::title(hole).toLower(); };
+    // Headlines count a shared lead in words, so they stay short.
+    auto howMany = [](qsizetype n) {
+        static const char* const words[] = {"", "One", "Two", "Three", "Four", "Five", "Six"};
+        return n < qsizetype(std::size(words)) ? QString::fromLatin1(words[n]) : QString::number(n);
+    };
+
+    const auto [leaders1, score1] = leadersAfter(1);
+    const auto [leaders2, score2] = leadersAfter(2);
+    const bool shared1 = leaders1.size() > 1, shared2 = leaders2.size() > 1;
+
+    // The halfway leader's back nine of round 2, as the card has it.
+    const Golfer& halfway = *leaders2.first();
+    int backBirdies = 0, backDropped = 0;
+    for (int h = 10; h <= 18; ++h) {
+        const int d = halfway.strokes[1][h - 1] - _c.hole(h).par;
+        backBirdies += d < 0;
+        backDropped += d > 0;
+    }
+    QString backNine;
+    if (backDropped == 0)
+        backNine = QStringLiteral(", without a dropped shot on the back nine");
+    else if (backBirdies > 0)
+        backNine = QStringLiteral(", with %1 birdie%2 and %3 dropped shot%4 on the back nine")
+                       .arg(backBirdies)
+                       .arg(backBirdies == 1 ? "" : "s")
+                       .arg(backDropped)
+                       .arg(backDropped == 1 ? "" : "s");
+
+    // The hardest hole of round 1 against its par.
+    int hardest = 1;
+    double hardestOver = -100;
+    for (int h = 1; h <= 18; ++h) {
+        double over = 0;
+        for (const Golfer& g : _c.field())
+            over += g.strokes[0][h - 1] - _c.hole(h).par;
+        over /= _c.field().size();
+        if (over > hardestOver) {
+            hardestOver = over;
+            hardest = h;
+        }
+    }
+    int shortest = 1;
+    for (int h = 1; h <= 18; ++h)
+        if (_c.hole(h).yards < _c.hole(shortest).yards)
+            shortest = h;
+    int madeCut = 0;
+    QSet<QString> nations;
+    for (const Golfer& g : _c.field()) {
+        madeCut += g.madeCut;
+        nations.insert(g.country);
+    }
+    const QList<QTime> round1 = _c.groupTimes(1), round3 = _c.groupTimes(3);
+    QStringList playoffHoles;
+    for (int h : Championship::playoffHoles())
+        playoffHoles << QString::number(h);
+    const CourseHole& last = _c.hole(18);
+
     struct Story { QString title, summary, body; int day; QTime time; };
     const QList<Story> stories = {
-        {QStringLiteral("%1 sets the pace at halfway").arg(leader2),
-         QStringLiteral("A second steady round takes %1 to %2 and the lead as the cut falls.")
-             .arg(leader2, signedText(score2)),
-         QStringLiteral("%1 reached the halfway mark at %2 after a round without a dropped shot "
-                        "on the back nine.\n\nThe leading seventy and ties go on to the weekend; "
-                        "the draw for round 3 pairs the leaders last out at the end of the morning.\n\n"
-                        "\u201cThe wind dropped after lunch and the greens held,\u201d %1 said.")
-             .arg(leader2, signedText(score2)),
+        {shared2 ? QStringLiteral("%1 share the lead at halfway").arg(howMany(leaders2.size()))
+                 : QStringLiteral("%1 sets the pace at halfway").arg(halfway.name()),
+         QStringLiteral("%1 %2 at %3 as the cut falls.")
+             .arg(names(leaders2), shared2 ? QStringLiteral("share the lead") : QStringLiteral("leads"),
+                  signedText(score2)),
+         QStringLiteral("%1 reached the halfway mark at %2 after a second round of %3%4.\n\nThe leading seventy "
+                        "and ties go on to the weekend: %5 players made the cut. The draw for round 3 sends the "
+                        "leading pair out last, at %6.\n\n\u201cThe wind dropped after lunch and the greens "
+                        "held,\u201d %7 said.")
+             .arg(halfway.name(), signedText(score2), signedText(_c.toParThrough(halfway, 2, 18)), backNine)
+             .arg(madeCut)
+             .arg(hhmm(round3.last()), halfway.first),
          -1, QTime(20, 15)},
         {QStringLiteral("Weekend draw published"),
-         QStringLiteral("Round 3 goes out in twos from 08:00, the leaders last."),
-         QStringLiteral("The players who made the cut go out in twos from the first tee, starting at "
-                        "08:00.\n\nSpectators are reminded that the gates open at 06:00."),
+         QStringLiteral("Round 3 goes out from %1, the leaders last at %2.").arg(hhmm(round3.first()), hhmm(round3.last())),
+         QStringLiteral("The %1 players who made the cut go out from the first tee from %2, every ten minutes, "
+                        "the last group at %3.\n\nSpectators are reminded that the gates open at 06:00.")
+             .arg(madeCut)
+             .arg(hhmm(round3.first()), hhmm(round3.last())),
          -1, QTime(19, 30)},
-        {QStringLiteral("%1 leads after the first round").arg(leader1),
-         QStringLiteral("An opening %1 gives %2 the early lead.").arg(signedText(score1), leader1),
-         QStringLiteral("%1 opened with a round of %2 on a bright first morning.\n\nThe 16th, at 231 "
-                        "yards into the breeze, was again the hardest hole of the day.")
-             .arg(leader1, signedText(score1)),
+        {shared1 ? QStringLiteral("%1 share the first-round lead").arg(howMany(leaders1.size()))
+                 : QStringLiteral("%1 leads after the first round").arg(leaders1.first()->name()),
+         QStringLiteral("An opening %1 gives %2 %3.")
+             .arg(signedText(score1), names(leaders1),
+                  shared1 ? QStringLiteral("a share of the early lead") : QStringLiteral("the early lead")),
+         QStringLiteral("%1 opened with a round of %2 on a bright first morning.\n\n%3, at %4 yards, was the "
+                        "hardest hole of the day, playing %5 strokes over its par of %6 on average.")
+             .arg(names(leaders1), signedText(score1), BuiltInCourse::title(hardest))
+             .arg(_c.hole(hardest).yards)
+             .arg(number(hardestOver, 2))
+             .arg(_c.hole(hardest).par),
          -2, QTime(20, 0)},
         {QStringLiteral("Championship under way"),
-         QStringLiteral("The first group went out at 06:30 in still conditions."),
-         QStringLiteral("The championship began at 06:30 with the traditional opening tee shot.\n\n"
-                        "156 players from 20 nations are in the field."),
+         QStringLiteral("The first group went out at %1 in still conditions.").arg(hhmm(round1.first())),
+         QStringLiteral("The championship began at %1 with the traditional opening tee shot.\n\n"
+                        "%2 players from %3 nations are in the field.")
+             .arg(hhmm(round1.first()))
+             .arg(_c.field().size())
+             .arg(nations.size()),
          -2, QTime(6, 45)},
         {QStringLiteral("Course in peak condition"),
          QStringLiteral("The greenkeepers report firm, fast fairways for the week."),
@@ -561,13 +695,18 @@ bool SampleWriter::writeNews() {
          -3, QTime(12, 10)},
         {QStringLiteral("Practice rounds draw big crowds"),
          QStringLiteral("More than twenty thousand came to watch the practice days."),
-         QStringLiteral("The practice days were busier than ever, with the galleries at the short "
-                        "7th six deep by mid-morning."),
+         QStringLiteral("The practice days were busier than ever, with the galleries around the green of %1, "
+                        "the shortest hole at %2 yards, six deep by mid-morning.")
+             .arg(lower(shortest))
+             .arg(_c.hole(shortest).yards),
          -4, QTime(17, 40)},
-        {QStringLiteral("The 18th: a closing test"),
-         QStringLiteral("444 yards, out of bounds right and a green that falls away."),
+        {QStringLiteral("%1: a closing test").arg(BuiltInCourse::title(18)),
+         QStringLiteral("%1 yards, par %2, with the Sallow Burn across the front of the green.")
+             .arg(last.yards)
+             .arg(last.par),
          QStringLiteral("The closing hole has decided more than one championship here.\n\nA "
-                        "playoff, should one be needed, goes 18, 17, 18."),
+                        "playoff, should one be needed, goes %1.")
+             .arg(playoffHoles.join(QStringLiteral(", "))),
          -5, QTime(9, 0)},
         {QStringLiteral("Welcome to the championship"),
          QStringLiteral("Everything you need for the week at Fenmark."),
@@ -575,21 +714,18 @@ bool SampleWriter::writeNews() {
                         "the app.\n\nFollow your favourite players from the leaderboard."),
          -6, QTime(8, 0)},
     };
-    pugi::xml_document doc;
+    // Before the start the list holds only the stories written before it; the round reports come later.
+    pugi::xml_document doc, before;
     pugi::xml_node top = root(doc, "news");
+    pugi::xml_node beforeTop = root(before, "news");
     for (int i = 0; i < stories.size(); ++i) {
         const Story& s = stories[i];
         const QString guid = guidFor(i);
         const QString date = T::date("news", s.day, s.time);
-        pugi::xml_node item = child(top, "item");
-        child(item, "title", s.title);
-        child(item, "description", s.summary);
-        child(item, "link", T::base() + QStringLiteral("/feeds/news.xml?newsid={%1}").arg(guid));
-        child(item, "pubDate", date);
-        child(item, "text", s.body.section(u'\n', 0, 0));
-        set(child(item, "media_thumbnail"), "url",
-            T::base() + u'/' + SampleLayout::newsThumbnail(i + 1));
-        child(item, "guid", guid);
+        const pugi::xml_node item = newsItem(top, s.title, s.summary, s.body, date, guid, i + 1);
+        if (s.day < SampleCalendar::FIRST_ROUND_DAY)
+            beforeTop.append_copy(item);
+
 
         pugi::xml_document article;
         pugi::xml_node news = root(article, "news");
@@ -603,8 +739,10 @@ bool SampleWriter::writeNews() {
         if (!save(article, SampleLayout::articleFile(guid)))
             return false;
     }
-    return save(doc, SampleLayout::feedFile("News", State::Mid));
+    return save(doc, SampleLayout::feedFile("News", State::Mid)) &&
+           save(before, SampleLayout::feedFile("News", State::Pre));
 }
+
 
 bool SampleWriter::writeBulletins() {
     struct Bulletin { QString text; int day; QTime time; };
@@ -623,18 +761,18 @@ bool SampleWriter::writeBulletins() {
 }
 
 bool SampleWriter::writeWeather() {
+    // The weather page shows the first forecast: today's, updated 20 minutes ago. The one after it is
+    // for the last round, the next championship day.
     struct Forecast { const char* forecast; const char* icon; int day, night; const char* wind; };
     const QList<Forecast> list = {
         {"sunny intervals", "sunnyintervals", 21, 13, "12 mph SW"},
         {"light rain", "lightrain", 17, 11, "18 mph W"},
-        {"sunny", "sunny", 23, 14, "8 mph S"},
-        {"cloudy", "cloudy", 19, 12, "10 mph NW"},
     };
     pugi::xml_document doc;
     pugi::xml_node top = root(doc, "weather");
     for (int i = 0; i < list.size(); ++i) {
         pugi::xml_node w = child(top, "Weather");
-        set(w, "timestamp", i == 0 ? T::now("weather", 20) : T::date("weather", i, QTime(6, 0)));
+        set(w, "timestamp", i == 0 ? T::now("weather", 20) : T::date("weather", SampleCalendar::LAST_ROUND_DAY, QTime(6, 0)));
         child(w, "DayTempCelcius", QString::number(list[i].day));
         child(w, "NightTempCelcius", QString::number(list[i].night));
         child(w, "Forecast", QLatin1String(list[i].forecast));
@@ -645,12 +783,32 @@ bool SampleWriter::writeWeather() {
 }
 
 bool SampleWriter::writeVideos() {
-    struct Video { const char* title; const char* description; int day; QTime time; int seconds; };
+    // The round 2 clip is of an eagle that a card holds: the first on a par five, posted a quarter of an
+    // hour per hole after its player's tee time.
+    QString clipTitle = QStringLiteral("Round 2 on the par fives"), clipText = QStringLiteral("The long holes of round 2.");
+    QTime clipTime(17, 0);
+    bool found = false;
+    for (int h = 1; h <= 18 && !found; ++h) {
+        if (_c.hole(h).par != 5)
+            continue;
+        for (const Golfer& g : _c.field()) {
+            if (g.strokes[1][h - 1] != _c.hole(h).par - 2)
+                continue;
+            found = true;
+            clipTitle = QStringLiteral("Eagle at %1").arg(BuiltInCourse::title(h).toLower());
+            clipText = QStringLiteral("%1 finds the green in two and holes the putt for a three.").arg(g.name());
+            clipTime = g.teeTime[1].addSecs(15 * 60 * h + 20 * 60);
+            break;
+        }
+    }
+    struct Video { QString title, description; int day; QTime time; int seconds; };
     const QList<Video> list = {
         {"Round 2 highlights", "The best of a breezy second day.", -1, QTime(20, 30), 312},
-        {"Eagle at the 13th", "A long iron to six feet and the putt to follow.", -1, QTime(16, 5), 48},
+        {clipTitle, clipText, -1, clipTime, 48},
         {"Round 1 highlights", "The best of the opening day.", -2, QTime(20, 40), 298},
-        {"The opening tee shot", "The championship gets under way at 06:30.", -2, QTime(6, 50), 35},
+        {"The opening tee shot",
+         QStringLiteral("The championship gets under way at %1.").arg(hhmm(_c.groupTimes(1).first())), -2,
+         _c.groupTimes(1).first().addSecs(20 * 60), 35},
         {"Course guide: the back nine", "Nine holes home along the estuary.", -3, QTime(11, 0), 240},
         {"Course guide: the front nine", "Nine holes out through the dunes.", -4, QTime(11, 0), 251},
     };
@@ -666,8 +824,8 @@ bool SampleWriter::writeVideos() {
     for (int i = 0; i < list.size(); ++i) {
         const Video& v = list[i];
         pugi::xml_node item = child(channel, "item");
-        child(item, "title", QLatin1String(v.title));
-        child(item, "description", QLatin1String(v.description));
+        child(item, "title", v.title);
+        child(item, "description", v.description);
         child(item, "pubDate", T::date("rfc822", v.day, v.time));
         child(item, "guid", QStringLiteral("video-%1").arg(i + 1));
         set(child(item, "media:thumbnail"), "url",

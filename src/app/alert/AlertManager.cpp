@@ -33,6 +33,7 @@ void AlertManager::openAlert(const QString& title, const QString& message, const
     if (alertAdded)
         return;
     alertAdded = true;
+    ++_alertNumber;
     lastAlert = {title, message, label};
     clickFunction = std::move(retry);
 

@@ -34,6 +34,13 @@ public:
     // Opens the alert unless one is open; an open alert keeps its own retry.
     void openAlert(const QString& title, const QString& message, const QString& label, std::function<void()> retry);
     void closePopup();
+    // Each alert opened gets the next number; whoever opened one can close that one alone, once
+    // what it asked the user to retry has happened anyway.
+    quint64 alertNumber() const { return _alertNumber; }
+    void closePopupOf(quint64 number) {
+        if (alertAdded && number != 0 && number == _alertNumber)
+            closePopup();
+    }
 
     bool alertAdded = false;
     QStringList lastAlert; // title, message, label of the alert open or last opened
@@ -51,5 +58,6 @@ private:
     std::weak_ptr<MainSwf> _docClass;
     std::function<void()> clickFunction;
     std::shared_ptr<rt::MovieClip> _alert;
+    quint64 _alertNumber = 0;
 };
 } // namespace fenmark

@@ -5,7 +5,11 @@
 #include "art/Library.h"
 #include "platform/text/HtmlText.h"
 #include "platform/text/TextField.h"
+#include "toolkit/utils/TextFieldUtils.h"
 #include "toolkit/utils/date/DateTimeFormat.h"
+
+#include <QRectF>
+#include <algorithm>
 
 #include <limits>
 
@@ -16,6 +20,7 @@ namespace {
 const QString CLOCK_TEXT = QStringLiteral("clockText");
 const QString TITLE_TEXT = QStringLiteral("titleText");
 const QString BOTTOM_BARS = QStringLiteral("bottom_bars");
+constexpr unsigned TITLE_MIN_SIZE = 7;
 
 } // namespace
 
@@ -60,12 +65,23 @@ void DigitalClockView::startTimer() {
                        _args.front().toString() == u"Live Video";
     const QString label = video ? QStringLiteral("Live Streaming") : QStringLiteral("Live Audio");
     if (auto title = child<rt::TextField>(TITLE_TEXT)) {
+        // The art gives the title a band of two lines as wide as the panel: each paragraph keeps
+        // to its line, in a smaller size when a long day or month needs it, centred in the band.
+        const QRectF band(title->x(), title->y(), title->width(), title->height());
+        const double size = title->defaultTextFormat().size.value_or(TITLE_MIN_SIZE);
+        title->setWordWrap(false);
         title->setAutoSize(rt::TextFieldAutoSize::LEFT);
         // An unreadable start date is left out rather than shown as some other day.
         const QString when = target.isValid() ? DateTimeFormat::formatDate(target, QStringLiteral("ddd dp mmmm")) : QString();
         title->setHtmlText(QStringLiteral("<p>") + rt::html::escape(label + QStringLiteral(" Begins ") + when) +
                            QStringLiteral("</p><p>") + rt::html::escape(QStringLiteral("Countdown to Kelderwick 2011")) +
                            QStringLiteral("</p>"));
+        TextFieldUtils::maxWidth(*title, band.width() - 2 * rt::TextField::GUTTER, unsigned(size), TITLE_MIN_SIZE,
+                                 false, false);
+        if (title->height() > band.height() && title->multiline())
+            TextFieldUtils::maxHeight(*title, band.height(), unsigned(size), TITLE_MIN_SIZE, false, false);
+        title->setPosition(band.x() + (band.width() - title->width()) / 2,
+                           band.y() + std::max(0.0, (band.height() - title->height()) / 2));
     }
 
     removeTool();

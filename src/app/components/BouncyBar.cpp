@@ -30,6 +30,11 @@ void BouncyBar::setWidth(double width, double delay) {
     tweenTo(std::clamp(width + _MIN_WIDTH, _MIN_WIDTH, _MAX_WIDTH), delay);
 }
 
+void BouncyBar::setWidth(double width) {
+    rt::Platform::current().tweens().killValueTweens(this, TWEEN_KEY);
+    setDisplayWidth(width);
+}
+
 void BouncyBar::setColor(quint32 colour) {
     if (!statBarInner_)
         return;

@@ -19,10 +19,11 @@ public:
 
     // ratio in [0, 1] (held there; not a number counts as 0); delay in seconds.
     void setRatio(double ratio, double delay = 0);
-    // width + _MIN_WIDTH, held within the bounds; delay in seconds. The one-argument form is the
-    // display width's setter too, so every width written to the bar springs.
+    // Springs to width + _MIN_WIDTH, held within the bounds; delay in seconds.
     void setWidth(double width, double delay);
-    void setWidth(double width) override { setWidth(width, 0); }
+    // The display width itself, at once, as for any display object: a bar that is to spring from
+    // nothing is first set to 0 this way. Stops a movement under way.
+    void setWidth(double width) override;
     // Tints the whole fill with 0xRRGGBB.
     void setColor(quint32 colour);
 

@@ -14,9 +14,10 @@ StageOrientationObserver::StageOrientationObserver(SingletonKey) {
         return; // no sensor: no change will ever be reported
     _acc = &src;
     accLife_ = src.lifeToken();
-    // Start from what the phone last reported (upright until it reported anything), so that the
-    // first turn after the observer exists is heard even from a source that reports only turns.
-    _orientation = src.orientation();
+    // A reading the phone gave before the observer existed is its starting orientation; with none
+    // yet, the first reading only sets it.
+    if (src.known())
+        _orientation = src.orientation();
     readingHandler_ = src.onReading(this, [this](double x, double y) { onAccelerometer(x, y); });
 }
 

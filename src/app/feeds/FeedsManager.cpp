@@ -1,4 +1,5 @@
 #include "app/feeds/FeedsManager.h"
+#include "app/feeds/FeedLimits.h"
 #include "app/alert/AlertManager.h"
 #include "app/components/DefaultContent.h"
 #include "app/screen/ContentController.h"
@@ -14,6 +15,7 @@
 #include <QUrl>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace fenmark {
 
@@ -150,6 +152,12 @@ FeedRows* FeedsManager::_rowsCacheMutable(const QString& feed) {
 
 bool FeedsManager::contentLoadPending() const { return _xmlLoader && _xmlLoader->loading(); }
 
+rt::RequestOptions FeedsManager::feedRequestOptions() {
+    rt::RequestOptions o;
+    o.maxBytes = FeedLimits::DOCUMENT_LIMIT;
+    return o;
+}
+
 // ---- configuration ----
 
 bool FeedsManager::loadConfig() {
@@ -176,6 +184,7 @@ void FeedsManager::_loadConfigXML(const QString& url, const QString& key, const 
     _config_loader->addEventListener(rt::DataEvent::IO_ERROR, this, &FeedsManager::_xmlLoadError);
     _dict.insert(_config_loader.get(), key);
     _loading = true;
+    _config_loader->setOptions(feedRequestOptions());
     _config_loader->load(buildRequestUrl(url, key, query));
 }
 
@@ -225,6 +234,9 @@ void FeedsManager::_readConfig(const rt::XmlDocument& doc) {
     }
     _feedArray = std::move(feeds);
     _settingsArray = std::move(settings);
+    // The reload cycle got what the alert asked the user to retry: it must not stay over the page.
+    if (_alertManager)
+        _alertManager->closePopupOf(std::exchange(_configAlert, 0));
     MainSwf* shell = docClass();
     if (!shell)
         return;
@@ -310,6 +322,7 @@ void FeedsManager::_loadXML(const QString& url, const QString& key, const QStrin
     _xmlLoader->addEventListener(rt::DataEvent::IO_ERROR, this, &FeedsManager::_xmlLoadError);
     _dict.insert(_xmlLoader.get(), key);
     _loading = true;
+    _xmlLoader->setOptions(feedRequestOptions());
     _xmlLoader->load(buildRequestUrl(url, key, query));
 }
 
@@ -361,15 +374,21 @@ void FeedsManager::_complete(const std::shared_ptr<rt::UrlLoader>& loader) {
         Reader reader = _readXMLManager(readerKey);
         if (!reader)
             throw FeedReadError("no reader for " + readerKey.toStdString());
+        _documentUrl = loader->url();
         reader(*this, doc);
+        _documentUrl.clear();
     } catch (const std::exception& ex) {
+        _documentUrl.clear();
         _log(QStringLiteral("%1 not read: %2").arg(key, QString::fromUtf8(ex.what())));
         _errorXMLMangager(key);
     } catch (...) {
+        _documentUrl.clear();
         _log(QStringLiteral("%1 not read").arg(key));
         _errorXMLMangager(key);
     }
 }
+
+QString FeedsManager::_absoluteUrl(const QString& url) const { return URLUtils::resolve(url, _documentUrl); }
 
 void FeedsManager::_xmlLoadError(rt::DataEvent& e) {
     auto loader = _loaderOf(e);
@@ -401,10 +420,13 @@ void FeedsManager::_errorXMLMangager(const QString& key) {
                 if (auto d = _docClass.lock())
                     _alertManager->setDocClass(d);
                 std::weak_ptr<FeedsManager> self = std::static_pointer_cast<FeedsManager>(weak_from_this().lock());
+                const bool wasOpen = _alertManager->alertAdded;
                 _alertManager->openAlert(CONNECTION_TITLE, CONNECTION_MESSAGE, CONNECTION_LABEL, [self] {
                     if (auto s = self.lock())
                         s->loadConfig();
                 });
+                if (!wasOpen)
+                    _configAlert = _alertManager->alertNumber();
             }
             // A failed reload must not end the reload cycle; arming replaces any pending timer.
             if (MainSwf* doc = docClass())

@@ -3,6 +3,7 @@
 #include "app/data/LeaderboardData.h"
 #include "app/data/PlayoffData.h"
 #include "platform/core/Object.h"
+#include "platform/net/NetworkBackend.h"
 
 #include <QHash>
 #include <QList>
@@ -98,6 +99,8 @@ public:
     static bool _compareTimeStamp(const QString& stored, const QString& fresh);
     // The request URL of a feed: the query appended, its values percent-encoded.
     static QString buildRequestUrl(const QString& url, const QString& key, const QString& query);
+    // Every feed request: a document over FeedLimits::DOCUMENT_LIMIT fails as a load.
+    static rt::RequestOptions feedRequestOptions();
 
 protected:
     // The leaderboard order: each returns a negative number, 0 or a positive number. Lists are
@@ -151,6 +154,9 @@ private:
     void _readStatistics(const rt::XmlDocument& doc);
     void _readScoreCard(const rt::XmlDocument& doc);
 
+    // An address read from the document being read, made absolute against that document's own.
+    QString _absoluteUrl(const QString& url) const;
+
     FeedRows* _rowsCacheMutable(const QString& feed);
     std::shared_ptr<ContentController> controller();
     std::shared_ptr<rt::UrlLoader> _loaderOf(const rt::Event& e) const;
@@ -160,6 +166,7 @@ private:
     std::weak_ptr<MainSwf> _docClass;
     // newsTimeStamp, playersTimeStamp, leaderboardTimeStamp, ...: keyed by feed name + "TimeStamp".
     QHash<QString, QString> _timeStamps;
+    QString _documentUrl; // the address of the document a reader is reading
     QString overPageLoad;
     QString errorPageLoad;
     std::shared_ptr<DefaultContent> _defaultContent;
@@ -174,6 +181,7 @@ private:
     PlayoffData _playoffArray;
     std::shared_ptr<ContentController> _contentController;
     std::shared_ptr<AlertManager> _alertManager;
+    quint64 _configAlert = 0; // the alert a failed configuration opened, while it may be open
     QHash<QString, Reader> _readers;
 };
 

@@ -1,15 +1,17 @@
 // The leaderboard feed read as the whole field, as the followed players only, and (never
 // requested) for the wide table; the leaderboard order.
 #include "app/feeds/FeedsManager.h"
+#include "app/feeds/FeedLimits.h"
+#include "app/feeds/FeedNumber.h"
 #include "app/screen/ContentController.h"
 #include "app/shell/MainSwf.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 namespace fenmark {
 
@@ -20,49 +22,12 @@ const QString FOLLOWING = QStringLiteral("following");
 const QString LANDSCAPE = QStringLiteral("leaderboardLandscape");
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
-bool space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-// A feed text as a number: blank is 0, anything but a plain decimal number is not a number.
-double number(const char* text) {
-    const char* b = text;
-    const char* e = text + std::strlen(text);
-    while (b < e && space(*b))
-        ++b;
-    while (e > b && space(e[-1]))
-        --e;
-    if (b == e)
-        return 0;
-    bool negative = false;
-    if (*b == '+' || *b == '-') {
-        negative = *b == '-';
-        ++b;
-    }
-    // from_chars would also take "inf" and "nan"; a score is digits and a point only.
-    if (b == e || !(std::isdigit(static_cast<unsigned char>(*b)) || *b == '.'))
-        return NaN;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(b, e, v, std::chars_format::general);
-    if (ec != std::errc() || end != e || !std::isfinite(v))
-        return NaN;
-    return negative ? -v : v;
-}
-
-double number(const QString& text) { return number(text.toUtf8().constData()); }
-
-// The fraction dropped; a value that is not a number or does not fit an int gives 0, so a broken
-// record never turns into a huge or undefined integer.
-int integer(double v) {
-    if (!std::isfinite(v))
-        return 0;
-    v = std::trunc(v);
-    if (v < double(std::numeric_limits<int>::min()) || v > double(std::numeric_limits<int>::max()))
-        return 0;
-    return int(v);
-}
+using feednumber::integer;
+using feednumber::number;
 
 const char* raw(const pugi::xml_node& n, const char* name) { return n.attribute(name).as_string(""); }
 QString text(const pugi::xml_node& n, const char* name) { return QString::fromUtf8(raw(n, name)); }
-int integerOf(const pugi::xml_node& n, const char* name) { return integer(number(raw(n, name))); }
+int integerOf(const pugi::xml_node& n, const char* name) { return integer(raw(n, name)); }
 
 // A player's attributes in one pass: looking each name up on its own scans the list every time.
 enum Field { Id, Name, PositionInt, Position, Country, LastPlayed, Tot, Score, ScoreInt, Hole, R1, R2, R3, R4, Fields };
@@ -82,7 +47,7 @@ struct PlayerAttributes {
     }
     const char* operator[](Field f) const { return v[f]; }
     QString text(Field f) const { return QString::fromUtf8(v[f]); }
-    int integer(Field f) const { return fenmark::integer(number(v[f])); }
+    int integer(Field f) const { return feednumber::integer(v[f]); }
 
     static int fieldOf(const char* name) {
         auto is = [name](const char* known) { return std::strcmp(name, known) == 0; };
@@ -102,16 +67,17 @@ struct PlayerAttributes {
     }
 };
 
-// The score of the last round that has one.
-double parRelative(const RoundData& r) {
-    if (!r.round1.isEmpty() && r.round2.isEmpty())
-        return number(r.round1);
-    if (!r.round2.isEmpty() && r.round3.isEmpty())
-        return number(r.round2);
-    if (!r.round3.isEmpty() && r.round4.isEmpty())
-        return number(r.round3);
-    if (!r.round4.isEmpty())
-        return number(r.round4);
+// The score of the last round that has one, read from the feed's text in place.
+double parRelative(const PlayerAttributes& a) {
+    auto has = [&a](Field f) { return *a[f] != '\0'; };
+    if (has(R1) && !has(R2))
+        return number(a[R1]);
+    if (has(R2) && !has(R3))
+        return number(a[R2]);
+    if (has(R3) && !has(R4))
+        return number(a[R3]);
+    if (has(R4))
+        return number(a[R4]);
     return NaN;
 }
 
@@ -132,44 +98,57 @@ Board playersOf(const rt::XmlDocument& doc) {
         for (const rt::XmlElement& p : board.children(rt::XmlName::any("player")))
             b.players.push_back(p.node());
     }
+    FeedLimits::capRows(b.players);
     return b;
 }
 
-// "up" when the player stands earlier in the document than at the read before, "down" later.
-QString arrow(const QList<int>& previous, int id, qsizetype index) {
-    const qsizetype p = previous.indexOf(id);
-    if (p < 0 || p == index)
-        return QStringLiteral("same");
-    return index < p ? QStringLiteral("up") : QStringLiteral("down");
-}
+// Where each id stood at the read before: its first place, as a search from the front finds it.
+class PreviousPlaces {
+public:
+    explicit PreviousPlaces(const QList<int>& previous) {
+        places_.reserve(size_t(previous.size()));
+        for (qsizetype i = 0; i < previous.size(); ++i)
+            places_.try_emplace(previous[i], i);
+    }
+    // "up" when the player stands earlier in the document than at the read before, "down" later.
+    QString arrow(int id, qsizetype index) const {
+        const auto it = places_.find(id);
+        if (it == places_.end() || it->second == index)
+            return QStringLiteral("same");
+        return index < it->second ? QStringLiteral("up") : QStringLiteral("down");
+    }
 
-std::shared_ptr<LeaderboardData> record(const PlayerAttributes& a, const QList<int>& previous, qsizetype index) {
+private:
+    std::unordered_map<int, qsizetype> places_;
+};
+
+std::shared_ptr<LeaderboardData> record(const PlayerAttributes& a, const PreviousPlaces& previous, qsizetype index) {
     auto d = std::make_shared<LeaderboardData>();
     d->playerID = a.integer(Id);
-    d->playerName = a.text(Name);
+    d->playerName = FeedLimits::name(a.text(Name));
     if (*a[PositionInt])
         d->currentPosition = a.integer(PositionInt);
     d->currentRank = a.text(Position);
-    d->country = a.text(Country);
+    d->country = FeedLimits::name(a.text(Country));
     d->numberOfHolesPlayed = a.integer(LastPlayed);
     d->total = std::strcmp(a[Score], "Par") == 0 ? 0.0 : number(a[Score]);
     d->hole = a.text(Hole);
     d->tot = a.text(Tot);
     d->scoreText = a.text(Score);
-    d->arrowFrame = arrow(previous, d->playerID, index);
+    d->arrowFrame = previous.arrow(d->playerID, index);
     auto rounds = std::make_shared<RoundData>();
     rounds->round1 = a.text(R1);
     rounds->round2 = a.text(R2);
     rounds->round3 = a.text(R3);
     rounds->round4 = a.text(R4);
-    d->parRelativeScore = parRelative(*rounds);
+    d->parRelativeScore = parRelative(a);
     d->roundData = std::move(rounds);
     return d;
 }
 
 QVariantList championshipInfo(const rt::XmlElement& root, const MainSwf& shell, const QString& updated) {
-    return {text(root.node(), "TournamentName"), shell.convertLeaderboardDate(updated),
-            text(root.node(), "CurrentRound"), shell.championship_status};
+    return {FeedLimits::title(text(root.node(), "TournamentName")), shell.convertLeaderboardDate(updated),
+            FeedLimits::name(text(root.node(), "CurrentRound")), shell.championship_status};
 }
 
 } // namespace
@@ -188,9 +167,10 @@ void FeedsManager::_readLeaderboard(const rt::XmlDocument& doc) {
     // 0 means no cut, and must not match a record whose id was missing.
     const int cut = board.first.isNull() ? 0 : integerOf(board.first.node(), "cut_id");
 
+    const PreviousPlaces previous(_positionArray);
     QList<int> positions(qsizetype(board.players.size()), 0);
     for (qsizetype i = qsizetype(board.players.size()) - 1; i >= 0; --i) {
-        auto d = record(PlayerAttributes(board.players[size_t(i)]), _positionArray, i);
+        auto d = record(PlayerAttributes(board.players[size_t(i)]), previous, i);
         _followPlayerLeaderBoard.append(d->playerID);
         if (cut != 0 && d->playerID == cut && shell) {
             shell->cutID = cut;
@@ -214,13 +194,18 @@ void FeedsManager::_readFollowing(const rt::XmlDocument& doc) {
 
     MainSwf* shell = docClass();
     LeaderboardList list;
+    const PreviousPlaces previous(_positionArray);
     QList<int> positions(qsizetype(board.players.size()), 0);
+    // The field the follow picker offers: a user who opens Following before the Leaderboard
+    // must still find the players there.
+    _followPlayerLeaderBoard.clear();
     for (qsizetype i = qsizetype(board.players.size()) - 1; i >= 0; --i) {
         const PlayerAttributes a(board.players[size_t(i)]);
         const int id = a.integer(Id);
         if (shell && shell->checkArray(id))
-            list.append(record(a, _positionArray, i));
+            list.append(record(a, previous, i));
         positions[i] = id;
+        _followPlayerLeaderBoard.append(id);
     }
     _positionArray = std::move(positions);
 
@@ -239,10 +224,11 @@ void FeedsManager::_readLeaderboardLandscape(const rt::XmlDocument& doc) {
     if (shell)
         shell->championshipInfoArray = championshipInfo(board.root, *shell, storedTimeStamp(LEADERBOARD));
 
+    const PreviousPlaces previous(_positionArray);
     QList<int> positions(qsizetype(board.players.size()), 0);
     for (qsizetype i = qsizetype(board.players.size()) - 1; i >= 0; --i) {
         const PlayerAttributes a(board.players[size_t(i)]);
-        auto d = record(a, _positionArray, i);
+        auto d = record(a, previous, i);
         d->currentPosition = a.integer(PositionInt);
         d->parRelativeScore = number(a[ScoreInt]);
         d->total = number(a[Tot]);

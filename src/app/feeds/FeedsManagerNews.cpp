@@ -1,5 +1,6 @@
 // The News tab's feeds read into rows: top stories, one article, bulletins and the weather.
 #include "app/feeds/FeedsManager.h"
+#include "app/feeds/FeedLimits.h"
 #include "app/feeds/FeedText.h"
 #include "app/screen/ContentController.h"
 #include "app/shell/MainSwf.h"
@@ -49,7 +50,8 @@ QString attributeAt(const std::vector<rt::XmlElement>& list, size_t i, const cha
 } // namespace
 
 void FeedsManager::_readNews(const rt::XmlDocument& doc) {
-    const std::vector<rt::XmlElement> items = childrenOf(doc, "item");
+    std::vector<rt::XmlElement> items = childrenOf(doc, "item");
+    FeedLimits::capRows(items);
     if (items.empty()) {
         if (!_newsArray.isEmpty())
             controller()->updateContent(_newsArray, NEWS);
@@ -69,9 +71,10 @@ void FeedsManager::_readNews(const rt::XmlDocument& doc) {
     FeedRows rows;
     rows.reserve(qsizetype(items.size()));
     for (size_t i = items.size(); i-- > 0;) {
-        const QString thumb = attributeAt(thumbs, i, "url");
-        rows.append(fenmark::FeedRow{textAt(titles, i), textAt(descriptions, i), textAt(links, i), textAt(dates, i),
-                            textAt(texts, i), thumb, thumb, textAt(guids, i)});
+        const QString thumb = _absoluteUrl(attributeAt(thumbs, i, "url"));
+        rows.append(fenmark::FeedRow{FeedLimits::title(textAt(titles, i)), FeedLimits::body(textAt(descriptions, i)),
+                                     _absoluteUrl(textAt(links, i)), FeedLimits::name(textAt(dates, i)),
+                                     FeedLimits::body(textAt(texts, i)), thumb, thumb, textAt(guids, i)});
     }
     _newsArray = std::move(rows);
     controller()->updateContent(_newsArray, NEWS);
@@ -84,17 +87,18 @@ void FeedsManager::_readNewsArticle(const rt::XmlDocument& doc) {
         return;
     }
     const rt::XmlElement item = items.front();
+    // An article without a picture is shown as its text alone.
     const rt::XmlElement media = item.child(rt::XmlName::none("media_content"));
-    if (!media)
-        throw FeedReadError("article without media_content");
-    const fenmark::FeedRow row{orEmpty(item.childText(rt::XmlName::none("title"))),
-                      urlUnescape(orEmpty(item.childText(rt::XmlName::none("text")))),
-                      orEmpty(media.attribute("url")), orEmpty(item.childText(rt::XmlName::none("pubDate")))};
+    const QString picture = media ? _absoluteUrl(orEmpty(media.attribute("url"))) : QString(QLatin1String(""));
+    const fenmark::FeedRow row{FeedLimits::title(orEmpty(item.childText(rt::XmlName::none("title")))),
+                               FeedLimits::body(urlUnescape(orEmpty(item.childText(rt::XmlName::none("text"))))),
+                               picture, FeedLimits::name(orEmpty(item.childText(rt::XmlName::none("pubDate"))))};
     controller()->updateSubScreenContent(FeedRows{row}, QStringLiteral("newsArticle"));
 }
 
 void FeedsManager::_readBulletins(const rt::XmlDocument& doc) {
-    const std::vector<rt::XmlElement> bulletins = childrenOf(doc, "bulletin");
+    std::vector<rt::XmlElement> bulletins = childrenOf(doc, "bulletin");
+    FeedLimits::capRows(bulletins);
     if (bulletins.empty()) {
         if (!_bulletinsArray.isEmpty())
             controller()->updateContent(_bulletinsArray, BULLETINS);
@@ -113,14 +117,15 @@ void FeedsManager::_readBulletins(const rt::XmlDocument& doc) {
                                                   DateTimeFormat::formatTime(when, QStringLiteral("HH:mm:ss")) +
                                                   QStringLiteral(" BST")
                                             : QString(QLatin1String(""));
-        rows.prepend(fenmark::FeedRow{orEmpty(it->text()), line});
+        rows.prepend(fenmark::FeedRow{FeedLimits::body(orEmpty(it->text())), line});
     }
     _bulletinsArray = std::move(rows);
     controller()->updateContent(_bulletinsArray, BULLETINS);
 }
 
 void FeedsManager::_readWeather(const rt::XmlDocument& doc) {
-    const std::vector<rt::XmlElement> reports = childrenOf(doc, "Weather");
+    std::vector<rt::XmlElement> reports = childrenOf(doc, "Weather");
+    FeedLimits::capRows(reports);
     if (reports.empty()) {
         if (!_weatherArray.isEmpty())
             controller()->updateContent(_weatherArray, WEATHER);
@@ -138,8 +143,9 @@ void FeedsManager::_readWeather(const rt::XmlDocument& doc) {
     rows.reserve(qsizetype(reports.size()));
     for (size_t i = reports.size(); i-- > 0;) {
         const QDateTime when = shell ? shell->convertWeatherDate(reports[i].attribute("timestamp")) : QDateTime();
-        rows.prepend(fenmark::FeedRow{when, textAt(day, i), textAt(night, i), textAt(forecast, i), textAt(icon, i),
-                             textAt(wind, i)});
+        rows.prepend(fenmark::FeedRow{when, FeedLimits::name(textAt(day, i)), FeedLimits::name(textAt(night, i)),
+                                      FeedLimits::title(textAt(forecast, i)), FeedLimits::name(textAt(icon, i)),
+                                      FeedLimits::name(textAt(wind, i))});
     }
     _weatherArray = std::move(rows);
     controller()->updateContent(_weatherArray, WEATHER);

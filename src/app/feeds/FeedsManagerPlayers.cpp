@@ -1,10 +1,11 @@
 // The tee-times feed read into the day's starting groups, and the players feed read into the
 // follow picker's list.
 #include "app/feeds/FeedsManager.h"
+#include "app/feeds/FeedLimits.h"
+#include "app/feeds/FeedNumber.h"
 #include "app/screen/ContentController.h"
 #include "platform/xml/XmlDocument.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -16,26 +17,11 @@ namespace {
 const QString TEETIMES = QStringLiteral("teetimes");
 const QString FOLLOW_PLAYER = QStringLiteral("followPlayer");
 
-// A feed text as a whole number: blank is 0, the fraction is dropped, and anything that is not a
-// plain decimal number, or does not fit an int, is 0.
-int integer(const QString& raw) {
-    const QString text = raw.trimmed();
-    if (text.isEmpty())
-        return 0;
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    if (!decimal.match(text).hasMatch())
-        return 0;
-    bool ok = false;
-    const double v = std::trunc(text.toDouble(&ok));
-    if (!ok || !std::isfinite(v) || v < double(std::numeric_limits<int>::min()) ||
-        v > double(std::numeric_limits<int>::max()))
-        return 0;
-    return int(v);
-}
+using feednumber::integerOf;
 
 QString textOf(const rt::XmlElement& e, const char* name) {
     const QString v = e.attribute(name);
-    return v.isNull() ? QString(QLatin1String("")) : v;
+    return v.isNull() ? QString(QLatin1String("")) : FeedLimits::name(v);
 }
 
 // Shown as "last name, first name": the part after the first blank, a comma and a blank, then the
@@ -54,7 +40,7 @@ QString rearrangedPlayerName(const QString& raw) {
 
 void FeedsManager::_readTeeTimes(const rt::XmlDocument& doc) {
     const rt::XmlElement root = doc.root();
-    const std::vector<rt::XmlElement> days =
+    std::vector<rt::XmlElement> days =
         root ? root.children(rt::XmlName::any("day")) : std::vector<rt::XmlElement>();
     if (days.empty()) {
         _errorXMLMangager(TEETIMES);
@@ -64,31 +50,37 @@ void FeedsManager::_readTeeTimes(const rt::XmlDocument& doc) {
     // document order, and writes stored player k into line k.
     FeedRows groups;
     for (auto d = days.crbegin(); d != days.crend(); ++d) {
-        const std::vector<rt::XmlElement> list = d->children(rt::XmlName::none("Group"));
+        std::vector<rt::XmlElement> list = d->children(rt::XmlName::none("Group"));
+        FeedLimits::capRows(list);
         for (auto g = list.crbegin(); g != list.crend(); ++g) {
             QVariantList players;
-            const std::vector<rt::XmlElement> ps = g->children(rt::XmlName::none("Player"));
+            std::vector<rt::XmlElement> ps = g->children(rt::XmlName::none("Player"));
+            FeedLimits::capRows(ps);
             for (auto p = ps.crbegin(); p != ps.crend(); ++p)
-                players.append(QVariant(QVariantList{textOf(*p, "no"), integer(p->attribute("id")),
-                                                     textOf(*p, "Country"), p->text()}));
+                players.append(QVariant(QVariantList{textOf(*p, "no"), integerOf(*p, "id"),
+                                                     textOf(*p, "Country"), FeedLimits::name(p->text())}));
             groups.append(fenmark::FeedRow{textOf(*g, "Tee-offTime"), QVariant(players)});
         }
     }
+    // Groups are held last first: the ones kept are the first of the document.
+    if (groups.size() > FeedLimits::ROWS_LIMIT)
+        groups.remove(0, groups.size() - FeedLimits::ROWS_LIMIT);
     _teetimesArray = std::move(groups);
     controller()->updateContent(_teetimesArray, TEETIMES);
 }
 
 void FeedsManager::_readReadAllPlayers(const rt::XmlDocument& doc) {
     const rt::XmlElement root = doc.root();
-    const std::vector<rt::XmlElement> players =
+    std::vector<rt::XmlElement> players =
         root ? root.children(rt::XmlName::any("player")) : std::vector<rt::XmlElement>();
+    FeedLimits::capRows(players);
     if (players.empty()) {
         _errorXMLMangager(FOLLOW_PLAYER);
         return;
     }
     FeedRows rows;
     for (auto p = players.crbegin(); p != players.crend(); ++p) {
-        const int id = integer(p->attribute("playerId"));
+        const int id = integerOf(*p, "playerId");
         if (!_checkPlayerInLeaderBoard(id))
             continue;
         rows.append(fenmark::FeedRow{id, rearrangedPlayerName(textOf(*p, "playerName"))});

@@ -2,11 +2,12 @@
 // players with their scores hole by hole.
 #include "app/data/PlayoffData.h"
 #include "app/feeds/FeedsManager.h"
+#include "app/feeds/FeedLimits.h"
+#include "app/feeds/FeedNumber.h"
 #include "app/screen/ContentController.h"
 #include "app/shell/MainSwf.h"
 #include "platform/xml/XmlDocument.h"
 
-#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -16,42 +17,11 @@ namespace {
 
 const QString PLAYOFF = QStringLiteral("playoff");
 
-// A feed text as a number: blank is 0; decimal, exponent, hexadecimal and "Infinity" are read;
-// anything else is not a number.
-double number(const QString& raw) {
-    const QString text = raw.trimmed();
-    if (text.isEmpty())
-        return 0;
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    if (decimal.match(text).hasMatch()) {
-        bool ok = false;
-        const double v = text.toDouble(&ok);
-        if (ok)
-            return v;
-        // Too large for a double: the sign decides which infinity.
-        return text.startsWith(QLatin1Char('-')) ? -std::numeric_limits<double>::infinity()
-                                                 : std::numeric_limits<double>::infinity();
-    }
-    static const QRegularExpression hex(QStringLiteral("^0[xX][0-9a-fA-F]+$"));
-    if (hex.match(text).hasMatch()) {
-        double v = 0;
-        for (QChar c : QStringView(text).mid(2)) {
-            const char16_t u = c.toLower().unicode();
-            v = v * 16 + (u <= u'9' ? u - u'0' : u - u'a' + 10);
-        }
-        return v;
-    }
-    if (text == u"Infinity" || text == u"+Infinity")
-        return std::numeric_limits<double>::infinity();
-    if (text == u"-Infinity")
-        return -std::numeric_limits<double>::infinity();
-    return std::numeric_limits<double>::quiet_NaN();
-}
+using feednumber::numberOf;
 
-double numberOf(const rt::XmlElement& e, const char* name) { return number(e.attribute(name)); }
 QString textOf(const rt::XmlElement& e, const char* name) {
     const QString v = e.attribute(name);
-    return v.isNull() ? QString(QLatin1String("")) : v;
+    return v.isNull() ? QString(QLatin1String("")) : FeedLimits::title(v);
 }
 
 // A child the record cannot do without: its absence makes the document unreadable.
@@ -83,7 +53,7 @@ void FeedsManager::_readPlayOff(const rt::XmlDocument& doc) {
     PlayoffData record;
     record.setStatus(textOf(playoff, "status"));
     record.setWinner(textOf(playoff, "winner"));
-    record.setDescription(required(playoff, "description").text());
+    record.setDescription(FeedLimits::body(required(playoff, "description").text()));
     record.setHolesCount(numberOf(required(playoff, "holes"), "count"));
     record.setPlayersCount(numberOf(required(playoff, "players"), "count"));
 
@@ -92,6 +62,7 @@ void FeedsManager::_readPlayOff(const rt::XmlDocument& doc) {
     for (const rt::XmlElement& list : playoff.children(rt::XmlName::any("holes")))
         for (const rt::XmlElement& h : list.children(rt::XmlName::any("hole")))
             holes.push_back(h);
+    FeedLimits::capRows(holes);
     for (auto it = holes.crbegin(); it != holes.crend(); ++it) {
         auto hole = std::make_shared<PlayoffHoleData>();
         hole->setNo(numberOf(*it, "no"));
@@ -107,11 +78,13 @@ void FeedsManager::_readPlayOff(const rt::XmlDocument& doc) {
     for (const rt::XmlElement& list : playoff.children(rt::XmlName::any("players")))
         for (const rt::XmlElement& p : list.children(rt::XmlName::any("player")))
             players.push_back(p);
+    FeedLimits::capRows(players);
     for (auto it = players.crbegin(); it != players.crend(); ++it) {
         auto player = std::make_shared<PlayoffPlayerData>();
         player->setId(numberOf(*it, "id"));
-        player->setName(textOf(*it, "name"));
-        const std::vector<rt::XmlElement> scores = it->children(rt::XmlName::any("score"));
+        player->setName(FeedLimits::name(textOf(*it, "name")));
+        std::vector<rt::XmlElement> scores = it->children(rt::XmlName::any("score"));
+        FeedLimits::capRows(scores);
         for (auto s = scores.crbegin(); s != scores.crend(); ++s) {
             auto score = std::make_shared<PlayoffScoreData>();
             score->setHole_no(numberOf(*s, "hole_no"));

@@ -1,10 +1,11 @@
 // The statistics feed of one player, read three ways: the profile (bio), the statistics rows and
 // the scorecard (course pars and the rounds' scores).
 #include "app/feeds/FeedsManager.h"
+#include "app/feeds/FeedLimits.h"
+#include "app/feeds/FeedNumber.h"
 #include "app/screen/ContentController.h"
 #include "platform/xml/XmlDocument.h"
 
-#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -12,33 +13,13 @@ namespace fenmark {
 
 namespace {
 
-// A feed text as a number: blank is 0, anything that is not a decimal number is not a number.
-double number(const QString& raw) {
-    const QString text = raw.trimmed();
-    if (text.isEmpty())
-        return 0;
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    if (!decimal.match(text).hasMatch())
-        return std::numeric_limits<double>::quiet_NaN();
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (ok)
-        return v;
-    return text.startsWith(QLatin1Char('-')) ? -std::numeric_limits<double>::infinity()
-                                             : std::numeric_limits<double>::infinity();
-}
+using feednumber::integer;
+using feednumber::numberOf;
 
-// A whole number: the fraction dropped; not a number, or out of an int's range, is 0.
-int integer(const QString& raw) {
-    const double v = std::trunc(number(raw));
-    if (!std::isfinite(v) || v < double(std::numeric_limits<int>::min()) || v > double(std::numeric_limits<int>::max()))
-        return 0;
-    return int(v);
-}
 
 QString textOf(const rt::XmlElement& e, const char* name) {
     const QString v = e ? e.attribute(name) : QString();
-    return v.isNull() ? QString(QLatin1String("")) : v;
+    return v.isNull() ? QString(QLatin1String("")) : FeedLimits::name(v);
 }
 
 // The children of every `outer` child of the root, in document order, all in any namespace.
@@ -49,6 +30,7 @@ std::vector<rt::XmlElement> nested(const rt::XmlElement& root, const char* outer
     for (const rt::XmlElement& o : root.children(rt::XmlName::any(outer)))
         for (const rt::XmlElement& i : o.children(rt::XmlName::any(inner)))
             out.push_back(i);
+    FeedLimits::capRows(out);
     return out;
 }
 
@@ -59,8 +41,9 @@ void FeedsManager::_readPlayers(const rt::XmlDocument& doc) {
     const rt::XmlElement bio = root ? root.child(rt::XmlName::none("bio")) : rt::XmlElement();
     const rt::XmlElement majors = bio ? bio.child(rt::XmlName::none("majors")) : rt::XmlElement();
     const QString biography = majors ? majors.text() : QString();
-    const fenmark::FeedRow row{integer(textOf(root, "id")), textOf(bio, "name"), textOf(bio, "pic_url"),
-                               textOf(bio, "country"), biography.isNull() ? QString(QLatin1String("")) : biography};
+    const QString photo = _absoluteUrl(textOf(bio, "pic_url"));
+    const fenmark::FeedRow row{integer(textOf(root, "id")), textOf(bio, "name"), photo, textOf(bio, "country"),
+                               biography.isNull() ? QString(QLatin1String("")) : FeedLimits::body(biography)};
     controller()->updateSubScreenContent(FeedRows{row}, QStringLiteral("playerProfile"));
 }
 
@@ -69,8 +52,8 @@ void FeedsManager::_readStatistics(const rt::XmlDocument& doc) {
     // From the last: the screen walks the rows from the end, so they show in feed order.
     FeedRows rows;
     for (auto it = stats.crbegin(); it != stats.crend(); ++it)
-        rows.append(fenmark::FeedRow{textOf(*it, "name"), number(it->attribute("value")),
-                                     number(it->attribute("field_value")), true, textOf(*it, "label"),
+        rows.append(fenmark::FeedRow{textOf(*it, "name"), numberOf(*it, "value"),
+                                     numberOf(*it, "field_value"), true, textOf(*it, "label"),
                                      textOf(*it, "field_label")});
     controller()->updateSubScreenContent(rows, QStringLiteral("statistics"));
 }
@@ -87,7 +70,8 @@ void FeedsManager::_readScoreCard(const rt::XmlDocument& doc) {
     const std::vector<rt::XmlElement> roundList = nested(root, "scores", "round");
     for (auto r = roundList.crbegin(); r != roundList.crend(); ++r) {
         QVariantList scores;
-        const std::vector<rt::XmlElement> scoreList = r->children(rt::XmlName::none("score"));
+        std::vector<rt::XmlElement> scoreList = r->children(rt::XmlName::none("score"));
+        FeedLimits::capRows(scoreList);
         for (auto s = scoreList.crbegin(); s != scoreList.crend(); ++s)
             scores.append(QVariant(QVariantList{textOf(*s, "hole"), textOf(*s, "strokes"), textOf(*s, "topar")}));
         rounds.append(QVariant(QVariantList{textOf(*r, "no"), textOf(*r, "status"), textOf(*r, "strokes"),

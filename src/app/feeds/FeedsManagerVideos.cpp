@@ -1,9 +1,11 @@
 // The videos feed (Media RSS) read into rows for the Videos page: [0 id, 1 stream URL, 2 date,
 // 3 title, 4 description, 5 thumbnail URL], in reverse document order.
 #include "app/feeds/FeedsManager.h"
+#include "app/feeds/FeedLimits.h"
 #include "app/feeds/FeedText.h"
 #include "app/screen/ContentController.h"
 #include "platform/xml/XmlDocument.h"
+#include "toolkit/utils/StringUtil.h"
 
 namespace fenmark {
 
@@ -13,7 +15,8 @@ using feedtext::orEmpty;
 using feedtext::urlUnescape;
 
 const QString VIDEOS = QStringLiteral("videos");
-constexpr int DATE_LENGTH = 11; // "Thu, 14 Jul" of an RFC 822 date
+// "Thu, 14 Jul" of an RFC 822 date; a character the cut falls in is kept whole.
+constexpr int DATE_LENGTH = 11;
 
 
 
@@ -35,6 +38,7 @@ void FeedsManager::_readVideos(const rt::XmlDocument& doc) {
         for (const rt::XmlElement& channel : root.children(rt::XmlName::any("channel")))
             for (const rt::XmlElement& item : channel.children(rt::XmlName::any("item")))
                 items.push_back(item);
+    FeedLimits::capRows(items);
 
     FeedRows rows;
     for (auto it = items.crbegin(); it != items.crend(); ++it) {
@@ -53,10 +57,11 @@ void FeedsManager::_readVideos(const rt::XmlDocument& doc) {
             if (local == u"title")
                 title = urlUnescape(child.text());
             else if (local == u"thumbnail")
-                thumb = urlUnescape(orEmpty(child.attribute("url")));
+                thumb = _absoluteUrl(urlUnescape(orEmpty(child.attribute("url"))));
         }
 
-        const QString date = orEmpty(item.childText(rt::XmlName::none("pubDate"))).left(DATE_LENGTH);
+        const QString date =
+            StringUtil::leftCharacters(orEmpty(item.childText(rt::XmlName::none("pubDate"))), DATE_LENGTH);
         const QString description = orEmpty(item.childText(rt::XmlName::none("description")));
 
         QString stream = QLatin1String("");
@@ -66,8 +71,9 @@ void FeedsManager::_readVideos(const rt::XmlDocument& doc) {
                 break;
             }
         stream.replace(QLatin1String("&amp;"), QLatin1String("&"), Qt::CaseInsensitive);
+        stream = _absoluteUrl(stream);
 
-        rows.append(fenmark::FeedRow{0, stream, date, title, description, thumb});
+        rows.append(fenmark::FeedRow{0, stream, date, FeedLimits::title(title), FeedLimits::body(description), thumb});
     }
 
     // Items but none playable is as good as no items: the last good list, or the empty panel,

@@ -17,6 +17,7 @@
 #include "player/video/VideoManager.h"
 #include "toolkit/components/loaders/SpinningLoader.h"
 #include "toolkit/control/AppContext.h"
+#include "toolkit/utils/URLUtils.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -394,9 +395,9 @@ void ContentController::addSubScreen(const std::shared_ptr<rt::DisplayObject>& i
     _subScreenType = type;
 }
 
-std::function<void()> ContentController::_closingStep(const QString& type) {
+std::function<void()> ContentController::_closingStep(const QString& type, bool backToPage) {
     std::weak_ptr<ContentController> self = std::static_pointer_cast<ContentController>(weak_from_this().lock());
-    return [self, type] {
+    return [self, type, backToPage] {
         auto s = self.lock();
         if (!s)
             return;
@@ -408,6 +409,10 @@ std::function<void()> ContentController::_closingStep(const QString& type) {
         } else if (type == u"addFollowingPlayer" || type == u"playoff") {
             s->panel()->removeContent();
             s->leaderboard()->removeArticle();
+            // The close cancelled the reload of a toggle and took the panel; a page switch
+            // builds a page of its own instead.
+            if (type == u"addFollowingPlayer" && backToPage)
+                s->leaderboard()->followingPickerClosed();
         } else {
             s->leaderboard()->removeArticle();
         }
@@ -431,7 +436,8 @@ void ContentController::_closeSubScreen(const QString& name, bool animated) {
     --numSubScreens;
     // The newest sub-screen's own type chooses its closing step.
     const QString type = _subScreenStack.isEmpty() ? _subScreenType : _subScreenStack.takeLast();
-    auto closing = _closingStep(type);
+    // A page key closes on the way to another page; a type goes back to the page below.
+    auto closing = _closingStep(type, isSubScreenType(name));
     if (numSubScreens == 0)
         _subScreenAdded = false;
     if (animated) {
@@ -519,6 +525,8 @@ void ContentController::addVideo(const std::shared_ptr<rt::DisplayObject>& item,
     auto doc = _docClass.lock();
     if (!doc || !item)
         return;
+    if (!_isStreamAddress(item->prop(QStringLiteral("videoStreamUrl")).toString()))
+        return;
     if (!doc->connection) {
         std::weak_ptr<ContentController> self =
             std::static_pointer_cast<ContentController>(weak_from_this().lock());
@@ -536,11 +544,22 @@ void ContentController::addVideo(const std::shared_ptr<rt::DisplayObject>& item,
     doc->trackPageView(QStringLiteral("RiziDidu/Video/") + url);
 }
 
+// Stream addresses come from feeds and the configuration: every launch, video, live stream or
+// radio, goes through the one check.
+bool ContentController::_isStreamAddress(const QString& url) const {
+    if (URLUtils::isStreamAddress(url))
+        return true;
+    _trace(QStringLiteral("not a stream address: ") + URLUtils::withoutSecrets(url.left(200)));
+    return false;
+}
+
 void ContentController::playRadio(bool on) {
     auto doc = _docClass.lock();
     if (!doc)
         return;
     if (on) {
+        if (!_isStreamAddress(doc->live_audiostream))
+            return;
         _videoManager->setDocClass(doc);
         _videoManager->launchVideo(doc->live_audiostream, QStringLiteral("Live Radio"), QStringLiteral("radio"));
         doc->radioPlaying = true;

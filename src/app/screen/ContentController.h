@@ -91,7 +91,7 @@ protected:
 private:
     bool checkSection(const QString& key) const;
     void _closeSubScreen(const QString& name, bool animated);
-    std::function<void()> _closingStep(const QString& type);
+    std::function<void()> _closingStep(const QString& type, bool backToPage);
     void _slideContent(double toX, std::function<void()> whenDone);
     void _finishSlide();
     void _flushPendingClose();
@@ -101,6 +101,7 @@ private:
     void _showLoader();
     void _connectionAlert(std::function<void()> retry);
     void _trace(const QString& line) const;
+    bool _isStreamAddress(const QString& url) const;
 
     std::shared_ptr<FeedsManager> feeds();
     std::shared_ptr<navigation::TabController> tabs();

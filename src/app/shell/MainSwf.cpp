@@ -13,11 +13,13 @@
 #include "platform/text/TextField.h"
 #include "platform/tween/TweenEngine.h"
 #include "toolkit/components/loaders/SpinningLoader.h"
+#include "app/feeds/FeedNumber.h"
 #include "toolkit/cookie/Cookie.h"
 #include "toolkit/tracking/GATrackingManager.h"
 #include "toolkit/utils/StringUtils.h"
 
 #include <cmath>
+#include <utility>
 
 namespace fenmark {
 
@@ -152,11 +154,16 @@ void MainSwf::_handle_status(rt::Event&) {
         return;
     if (connection) {
         firstConnectionCheck = false;
+        // The alert's retry is what happens now.
+        _alertManager->closePopupOf(std::exchange(_launchAlert, 0));
         _initFeedsManager();
     } else {
         _alertManager->setDocClass(sharedShell());
+        const bool wasOpen = _alertManager->alertAdded;
         _alertManager->openAlert(QStringLiteral("Connection Error"), QStringLiteral("Please try again."),
                                  QStringLiteral("OK"), [this] { _initFeedsManager(); });
+        if (!wasOpen)
+            _launchAlert = _alertManager->alertNumber();
     }
 }
 
@@ -184,42 +191,59 @@ void MainSwf::_refreshConfig() {
 void MainSwf::getMyPlayersCookie() {
     auto cookie = Cookie::GET_COOKIE(rt::Platform::current().store(), STORE_NAME);
     QJsonValue v = cookie->getVar(STORE_KEY);
-    QString text = v.isString() ? v.toString() : (v.isDouble() ? QString::number(v.toDouble()) : QString());
+    QString text = v.isString() ? v.toString() : (v.isDouble() ? QString::number(v.toDouble(), 'g', 15) : QString());
     if (StringUtils::isEmpty(text) || text == QLatin1String("undefined"))
         return;
     for (const QString& piece : text.split(',')) {
-        bool ok = false;
-        double id = piece.trimmed().toDouble(&ok);
-        // A piece that is no number is dropped rather than kept as a player that never matches.
-        if (ok && std::isfinite(id))
+        // A piece that is no player id (ids are whole and positive; 0 is a record without one) is
+        // dropped rather than kept as a player that never matches; an id stored twice is one follow.
+        if (piece.trimmed().isEmpty())
+            continue;
+        const double id = feednumber::number(piece);
+        if (feednumber::isInteger(id) && id > 0 && !followingArray.contains(id))
             followingArray.append(id);
     }
+    storedFollowing_ = followingText();
 }
 
-void MainSwf::updateMyPlayersCookie() {
+QString MainSwf::followingText() const {
     QStringList ids;
     for (double id : followingArray)
         ids << QString::number(id, 'g', 15);
+    return ids.join(',');
+}
+
+void MainSwf::updateMyPlayersCookie() {
+    // Written only when the list changed since the last write that reached the store; a failed
+    // write is tried again at the next change, and the list in memory stays what the user chose.
+    const QString text = followingText();
+    if (text == storedFollowing_)
+        return;
     auto cookie = Cookie::GET_COOKIE(rt::Platform::current().store(), STORE_NAME);
-    if (!cookie->setVar(STORE_KEY, ids.join(',')))
+    if (cookie->setVar(STORE_KEY, text))
+        storedFollowing_ = text;
+    else
         rt::Platform::current().log().write(QStringLiteral("[MainSwf] followed players could not be stored"));
 }
 
 void MainSwf::checkFollowingArray() {
-    const QList<int>& board = _feedsManager ? _feedsManager->_followPlayerLeaderBoard : QList<int>();
-    for (int i = int(followingArray.size()) - 1; i >= 0; --i) {
-        int id = int(followingArray[i]);
-        if (!board.contains(id))
-            followingArray.removeAt(i);
-    }
+    // Followed players missing from this leaderboard stay followed: one bad or partial publication
+    // (a board of one player, changed or duplicate ids) must not undo the user's choices. They are
+    // simply not on the Following page while no board holds them, and leave the list only when the
+    // user unfollows them. What is dropped here is an id followed twice.
+    QList<double> once;
+    once.reserve(followingArray.size());
+    for (double id : followingArray)
+        if (!once.contains(id))
+            once.append(id);
+    if (once.size() == followingArray.size())
+        return;
+    followingArray = std::move(once);
     updateMyPlayersCookie();
 }
 
 bool MainSwf::checkArray(int playerId) const {
-    for (double id : followingArray)
-        if (int(id) == playerId)
-            return true;
-    return false;
+    return followingArray.contains(double(playerId));
 }
 
 // ---- shared operations ----

@@ -54,7 +54,9 @@ public:
     QString POLL_URL() const;
 
     // ---- followed players ----
+    // Stores followingArray when it differs from what the store last took.
     void updateMyPlayersCookie();
+    // After a leaderboard read: keeps every followed id whatever the board holds, once each.
     void checkFollowingArray();
     bool checkArray(int playerId) const;
 
@@ -83,7 +85,7 @@ public:
     QString returnChampionshipStatus(const QDateTime& start, const QDateTime& end) const;
     QString checkVideoStatusLive(const QString& kind) const;
     QString returnLive(const QString& kind) const;
-    // Feed dates as instants, in the phone's local time; invalid when the text cannot be read.
+    // Feed dates as instants (shown in the phone's local time); invalid when the text cannot be read.
     QDateTime _convertDate(const QString& text) const;          // dd-mm-yyyyThh:mm:ss, UK time
     QDateTime convertLeaderboardDate(const QString& text) const; // yyyy-mm-ddThh:mm:ss, UTC
     QDateTime convertWeatherDate(const QString& text) const;     // ddmmyyyy?hhmmss, UTC
@@ -103,6 +105,7 @@ public:
     bool connection = false;
     bool firstLoad = true;
     bool firstConnectionCheck = true;
+    quint64 _launchAlert = 0; // the alert the first unreachable report opened, while it may be open
     bool radioPlaying = false;
     int championship_day = 1;
     int cutID = 0;
@@ -161,6 +164,7 @@ private:
     void _initTabController();
     void _initFeedsManager();
     void _refreshConfig();
+    QString followingText() const;
 
     // One broadcast kind: its windows with the earliest start and latest end. A bound is "held"
     // once a row set it, even to an unreadable date, which then blocks "PRE" or "POST".
@@ -174,8 +178,7 @@ private:
     const Broadcast* _broadcast(const QString& kind) const;
     QString _broadcastStatus(const QString& kind) const;
     void _setUtcOffset();
-    static QDateTime _zoned(int year, int month, int day, double hour, double minute, double second,
-                            const QTimeZone& zone);
+    static QDateTime _zoned(int year, int month, int day, int hour, int minute, int second, const QTimeZone& zone);
     QDateTime _now() const;
 
     Broadcast videoBroadcast_, ropesBroadcast_, audioBroadcast_;
@@ -190,6 +193,7 @@ private:
     std::shared_ptr<rt::ReachabilityMonitor> monitor_;
     std::shared_ptr<rt::Timer> _pollTimer;
     bool launched_ = false;
+    QString storedFollowing_; // the followed ids as the store last took them
 };
 
 } // namespace fenmark

@@ -1,19 +1,23 @@
+#include "app/feeds/FeedNumber.h"
 #include "app/feeds/FeedsManager.h"
 #include "app/shell/MainSwf.h"
 #include "platform/Platform.h"
 #include "platform/log/DebugLog.h"
 #include "platform/time/Timer.h"
 
+#include <QHash>
 #include <QTimeZone>
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace fenmark {
 
 namespace {
 
 constexpr int SETTINGS_ROWS = 17;
+constexpr qint64 EPOCH_JULIAN_DAY = 2440588; // 1 January 1970
 constexpr int VIDEO_ROWS = 8;
 
 const QString ON = QStringLiteral("on");
@@ -34,21 +38,50 @@ const QTimeZone& scheduleZone() {
     return zone;
 }
 
-// One date field at fixed positions (from 0); false when absent or not a number.
-bool field(const QString& text, int from, int length, double& out) {
+// One date field at fixed positions (from 0), read from its digits: false when it is cut short or
+// holds anything but digits. Four digits at most, so no field can overflow what it becomes.
+bool field(QStringView text, qsizetype from, int length, int& out) {
     if (from < 0 || text.size() < from + length)
         return false;
-    bool ok = false;
-    out = text.mid(from, length).toDouble(&ok);
-    return ok && std::isfinite(out);
+    int v = 0;
+    for (qsizetype i = from; i < from + length; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+    }
+    out = v;
+    return true;
 }
 
 int toWholeNumber(const QString& text) {
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    const double v = feednumber::number(text);
+    if (!std::isfinite(v))
         return 0;
     return int(std::clamp(std::trunc(v), double(INT_MIN), double(INT_MAX)));
+}
+
+// A zone's offset (ms) at a wall time of the given day (days since 1970). Schedule dates fall on a
+// handful of days: a day with no clock change near it keeps one offset, remembered; on a day of a
+// change the offset is taken at the wall time as UTC, then again at the instant that gives.
+qint64 offsetOn(const QTimeZone& zone, qint64 day, qint64 wall) {
+    auto offsetAt = [&zone](qint64 ms) {
+        return qint64(zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC))) * 1000;
+    };
+    static QHash<QPair<QByteArray, qint64>, qint64> steady; // zone and day: offset, or NO_STEADY
+    constexpr qint64 NO_STEADY = std::numeric_limits<qint64>::min();
+    const auto key = qMakePair(zone.id(), day);
+    auto it = steady.constFind(key);
+    if (it == steady.constEnd()) {
+        constexpr qint64 H = 3600000;
+        const qint64 before = offsetAt(day * 86400000 - 15 * H), after = offsetAt(day * 86400000 + 39 * H);
+        if (steady.size() > 4096)
+            steady.clear();
+        it = steady.insert(key, before == after ? before : NO_STEADY);
+    }
+    if (*it != NO_STEADY)
+        return *it;
+    return offsetAt(wall - offsetAt(wall));
 }
 
 QList<MainSwf::Row> rawRows(const QList<QVariant>& list) {
@@ -248,52 +281,52 @@ QString MainSwf::returnChampionshipStatus(const QDateTime& start, const QDateTim
 
 // ---- dates ----
 
-QDateTime MainSwf::_zoned(int year, int month, int day, double hour, double minute, double second,
+QDateTime MainSwf::_zoned(int year, int month, int day, int hour, int minute, int second,
                           const QTimeZone& zone) {
     if (year < 1 || year > 9999)
         return {};
     // Fields out of range roll into the neighbouring month, day or hour, as the feeds expect.
     QDate date = QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1);
-    const qint64 seconds = qint64(std::trunc(hour)) * 3600 + qint64(std::trunc(minute)) * 60 + qint64(std::trunc(second));
-    qint64 days = seconds / 86400;
-    qint64 rest = seconds % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --days;
-    }
-    date = date.addDays(days);
+    const int seconds = hour * 3600 + minute * 60 + second; // each field is at most 99
+    date = date.addDays(seconds / 86400);
     if (!date.isValid())
         return {};
-    QDateTime t(date, QTime::fromMSecsSinceStartOfDay(int(rest * 1000)), zone);
-    return t.isValid() ? t.toLocalTime() : QDateTime();
+    // The instant worked out from the day number and the zone's offset, which is cheaper than
+    // building a date in the zone and moving it.
+    const qint64 epochDay = date.toJulianDay() - EPOCH_JULIAN_DAY;
+    const qint64 wall = epochDay * 86400000 + qint64(seconds % 86400) * 1000;
+    const qint64 instant = zone == QTimeZone::utc() ? wall : wall - offsetOn(zone, epochDay, wall);
+    // An instant: compared as such, and shown in the phone's time by DateTimeFormat. Placing it in
+    // the phone's zone here would cost as much as the whole reading of the date.
+    return QDateTime::fromMSecsSinceEpoch(instant, Qt::UTC);
 }
 
 QDateTime MainSwf::_convertDate(const QString& text) const {
     const qsizetype t = text.indexOf(QLatin1Char('T'));
     if (t < 0)
         return {};
-    const QString time = text.mid(t + 1);
-    double d, m, y, h, min, s;
+    const QStringView time = QStringView(text).mid(t + 1);
+    int d, m, y, h, min, s;
     if (!field(text, 0, 2, d) || !field(text, 3, 2, m) || !field(text, 6, 4, y) || !field(time, 0, 2, h) ||
         !field(time, 3, 2, min) || !field(time, 6, 2, s))
         return {};
-    return _zoned(int(y), int(m), int(d), h, min, s, scheduleZone());
+    return _zoned(y, m, d, h, min, s, scheduleZone());
 }
 
 QDateTime MainSwf::convertLeaderboardDate(const QString& text) const {
-    double y, m, d, h, min, s;
+    int y, m, d, h, min, s;
     if (!field(text, 0, 4, y) || !field(text, 5, 2, m) || !field(text, 8, 2, d) || !field(text, 11, 2, h) ||
         !field(text, 14, 2, min) || !field(text, 17, 2, s))
         return {};
-    return _zoned(int(y), int(m), int(d), h, min, s, QTimeZone::utc());
+    return _zoned(y, m, d, h, min, s, QTimeZone::utc());
 }
 
 QDateTime MainSwf::convertWeatherDate(const QString& text) const {
-    double d, m, y, h, min, s;
+    int d, m, y, h, min, s;
     if (!field(text, 0, 2, d) || !field(text, 2, 2, m) || !field(text, 4, 4, y) || !field(text, 9, 2, h) ||
         !field(text, 11, 2, min) || !field(text, 13, 2, s))
         return {};
-    return _zoned(int(y), int(m), int(d), h, min, s, QTimeZone::utc());
+    return _zoned(y, m, d, h, min, s, QTimeZone::utc());
 }
 
 QVariantMap MainSwf::returnDateObject(const QString& text) const {

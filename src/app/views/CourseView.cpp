@@ -9,7 +9,6 @@
 #include "art/Library.h"
 #include "platform/Platform.h"
 #include "platform/log/DebugLog.h"
-#include "platform/net/UrlPolicy.h"
 #include "platform/text/TextField.h"
 #include "toolkit/components/image/ImageContainer.h"
 #include "toolkit/components/image/ImageUtils.h"
@@ -17,6 +16,7 @@
 #include "toolkit/components/scroller/Scroller.h"
 #include "toolkit/control/AppContext.h"
 #include "toolkit/utils/StringUtil.h"
+#include "toolkit/utils/URLUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,13 +71,11 @@ QString typeOf(const rt::DisplayObject& o) {
     return {};
 }
 
-// A number in its shortest decimal form: a whole number without a point.
-// Not-a-number and the infinities read as the feed's numbers read elsewhere.
+// A number in its shortest decimal form: a whole number without a point. A statistic the feed
+// did not give as a number shows a dash, never "NaN".
 QString shortest(double v) {
-    if (std::isnan(v))
-        return QStringLiteral("NaN");
-    if (std::isinf(v))
-        return v > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (!std::isfinite(v))
+        return QStringLiteral("\u2013");
     return QString::number(v, 'g', QLocale::FloatingPointShortest);
 }
 
@@ -510,7 +508,8 @@ void CourseView::mouseHandler(rt::MouseEvent& event) {
     if (!target)
         return;
     auto item = target->sharedDisplay();
-    _contentController = ContentController::getInstance();
+    auto controller = ContentController::getInstance();
+    _contentController = controller;
     const QString& kind = event.type();
 
     if (kind == rt::MouseEvent::MOUSE_DOWN) {
@@ -520,7 +519,7 @@ void CourseView::mouseHandler(rt::MouseEvent& event) {
     }
     if (kind == rt::MouseEvent::MOUSE_UP) {
         if (!_scroller_mc || _scroller_mc->checkClick())
-            _contentController->addSubScreen(item, HOLE_STATS);
+            controller->addSubScreen(item, HOLE_STATS);
         return;
     }
     if (kind != rt::MouseEvent::CLICK)
@@ -528,10 +527,10 @@ void CourseView::mouseHandler(rt::MouseEvent& event) {
 
     const QString type = typeOf(*target);
     if (type == u"infoBtn") {
-        _contentController->addSubScreen(item, HOLE_INFO);
+        controller->addSubScreen(item, HOLE_INFO);
     } else if (type == u"videoBtn") {
-        log(QStringLiteral("video: ") + target->prop(VIDEO_URL).toString());
-        _contentController->addVideo(item, QStringLiteral("kamp"));
+        log(QStringLiteral("video: ") + URLUtils::withoutSecrets(target->prop(VIDEO_URL).toString()));
+        controller->addVideo(item, QStringLiteral("kamp"));
     } else if (type == u"link") {
         MainSwf* shell = docClass();
         auto* row = dynamic_cast<News_Segment*>(target);
@@ -539,7 +538,7 @@ void CourseView::mouseHandler(rt::MouseEvent& event) {
             return;
         // Links come from the configuration: only a web address is opened, and only an opened
         // link is reported.
-        if (rt::UrlPolicy::parseWebUrl(row->link()).isEmpty()) {
+        if (!URLUtils::isWebAddress(row->link())) {
             log(QStringLiteral("[CourseView] link refused: ") + target->name());
             return;
         }

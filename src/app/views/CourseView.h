@@ -33,7 +33,7 @@ protected:
 public:
     // The build setting that holds the address of the organiser's web site.
     static inline const QString WEBSITE_SETTING = QStringLiteral("dravellWebsiteUrl");
-    static inline const QString WEBSITE_DEFAULT = QStringLiteral("http://www.example.org/dravell/");
+    static inline const QString WEBSITE_DEFAULT = QStringLiteral("https://www.thedravell.com/");
     // Each bar spans this many pixels at a share of one (the bar adds its minimum on top).
     static constexpr double BAR_SPAN = 220;
 
@@ -89,7 +89,9 @@ private:
     std::shared_ptr<rt::DisplayObjectContainer> _newArticle;
     std::shared_ptr<Scroller> _scroller_mc;
     std::shared_ptr<Scroller> _articleScroller;
-    std::shared_ptr<ContentController> _contentController;
+    // Weak: the controller holds the page that holds this view's panels; a strong link would keep
+    // the whole app alive after it closes.
+    std::weak_ptr<ContentController> _contentController;
     std::shared_ptr<rt::Sprite> _contentHolder;
     QList<std::shared_ptr<CourseHoleStats>> _articleArray;
     std::shared_ptr<SpinningLoader> _spinningLoader;

@@ -61,7 +61,8 @@ const QHash<QString, Entry>& table() {
           u"Hole3"}},
         {QStringLiteral("Hole4"),
          {u"The 4th", u"495 Yards | Par 4",
-          u"The longest par four on the course was a par five until the committee built its new tee in the dunes. "
+          u"Only the 15th is a longer par four, and this one was a par five until the committee built its new tee "
+          u"in the dunes. "
           u"The fairway swings to the right around a nest of six bunkers, and the bravest line cuts the corner over "
           u"them. Even after a good drive the second is a long iron to a raised green that falls away on every side. "
           u"The scoring average regularly sits above par, and few players are sorry to leave it behind.",
@@ -114,7 +115,7 @@ const QHash<QString, Entry>& table() {
           u"A long par three played across the wind, with four bunkers waiting for tee shots that drift. The green "
           u"is one of the largest on the course, its front third sloping sharply towards the player, so the place "
           u"of the pin matters more than usual. A shot that finishes on the wrong tier leaves a long, curling putt, "
-          u"and the hole gives up fewer birdies than any other in the championship.",
+          u"and a par here is never taken for granted, least of all with the pin cut at the front.",
           u"Hole11"}},
         {QStringLiteral("Hole12"),
          {u"The 12th", u"381 Yards | Par 4",

@@ -20,6 +20,7 @@
 #include "toolkit/utils/date/DateTimeFormat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace fenmark {
@@ -199,6 +200,9 @@ void LeaderboardView::addLeaderboard(const LeaderboardList& rows, bool following
 
     double B = 0;
     const double headerH = std::max(100.0, header->height());
+    _followingPage = following;
+    _pageReloading = false;
+    _pageHeaderHeight = headerH;
     const double rowsTop = header->y() + headerH;
     if (!following && shell->play_off == QLatin1String("true")) {
         auto playOff = std::make_shared<LeaderboardPlayOffButton>();
@@ -234,14 +238,27 @@ void LeaderboardView::addLeaderboard(const LeaderboardList& rows, bool following
         _segmentHolder->setPosition(m, rowsTop + B);
     }
 
-    if (nobodyFollowed) {
-        auto panel = DefaultContent::getInstance();
-        if (!panel->docClass())
-            panel->setDocClass(shell->sharedShell());
-        panel->setContent(QStringLiteral("following"), W - 2 * m, H - (T + headerH + 2 * m), _segmentHolder);
-    }
+    if (nobodyFollowed)
+        _showFollowingPanel();
     _hideLoader();
     _applyOrientationLayers();
+}
+
+// The "following" panel under the header of a Following page that follows nobody; its button
+// opens the picker.
+void LeaderboardView::_showFollowingPanel() {
+    MainSwf* shell = docClass();
+    if (!shell || !_segmentHolder)
+        return;
+    auto panel = DefaultContent::getInstance();
+    if (panel->contentAdded && panel->shownKey == u"following" && panel->defaultContentMC() &&
+        panel->defaultContentMC()->parentPtr() == _segmentHolder.get())
+        return;
+    if (!panel->docClass())
+        panel->setDocClass(shell->sharedShell());
+    const double m = _leftMargin;
+    panel->setContent(QStringLiteral("following"), shell->_screenWidth - 2 * m,
+                      shell->_screenHeight - (shell->menuHeightTop + _pageHeaderHeight + 2 * m), _segmentHolder);
 }
 
 // Both tables: rows best first, each flattened into one picture, the cut line under the cut player
@@ -300,9 +317,10 @@ void LeaderboardView::_addRows(const LeaderboardList& rows, bool cut, const QLis
     }
 }
 
-void LeaderboardView::refreshLeaderBoard(rt::DisplayObject& button) {
+void LeaderboardView::refreshLeaderBoard(rt::DisplayObject& button) { _reloadPage(button.prop(WHICH).toString()); }
+
+void LeaderboardView::_reloadPage(const QString& which) {
     MainSwf* shell = docClass();
-    const QString which = button.prop(WHICH).toString();
     _clearPageRows();
     _clearLandscape();
     if (shell)
@@ -310,6 +328,7 @@ void LeaderboardView::refreshLeaderBoard(rt::DisplayObject& button) {
                                                  shell->_screenHeight / 2.0);
     // The rows are gone until the reply, so there is nothing to turn to.
     _pageHasRows = false;
+    _pageReloading = true;
     FeedsManager::getInstance()->_getFeedURL(QStringLiteral("leaderboard"), true, QString(), which);
 }
 
@@ -514,12 +533,21 @@ bool LeaderboardView::_tapAllowed(const rt::DisplayObject& target) const {
     return _articleArray.isEmpty() && !playOffAdded;
 }
 
-void LeaderboardView::_storeTapStart(const std::shared_ptr<Scroller>& scroller) {
+void LeaderboardView::_storeTapStart(const std::shared_ptr<Scroller>& scroller, const rt::MouseEvent& press) {
+    _pressAt = QPointF(press.stageX, press.stageY);
+    _pressedRow = press.currentTarget();
     if (scroller && scroller->content())
         scroller->setOldY(scroller->content()->y());
 }
 
-bool LeaderboardView::_isTap(const std::shared_ptr<Scroller>& scroller) const {
+// The vertical scroller only sees the list move up and down: a swipe across a row, or across a
+// list too short to scroll, leaves it where it was, so the finger's own way counts too.
+bool LeaderboardView::_isTap(const std::shared_ptr<Scroller>& scroller, const rt::MouseEvent& release) const {
+    if (!_pressAt || release.currentTarget() != _pressedRow)
+        return false;
+    const double dx = release.stageX - _pressAt->x(), dy = release.stageY - _pressAt->y();
+    if (!(std::fabs(dx) < Scroller::TAP_SLOP && std::fabs(dy) < Scroller::TAP_SLOP))
+        return false;
     return !scroller || scroller->checkClick();
 }
 
@@ -540,9 +568,9 @@ void LeaderboardView::mouseHandler(rt::MouseEvent& event) {
     const QString type = target->prop(TYPE).toString();
     if (event.type() == rt::MouseEvent::MOUSE_DOWN) {
         if (type == QLatin1String("leaderBoardBtn")) {
-            _storeTapStart(_scroller_mc);
+            _storeTapStart(_scroller_mc, event);
         } else if (type == QLatin1String("radioBox")) {
-            _storeTapStart(_newestSubScreenScroller());
+            _storeTapStart(_newestSubScreenScroller(), event);
         } else if (type == QLatin1String("navBtn")) {
             _stepTeeDay(target->name());
         } else if (type == QLatin1String("scorecardButton")) {
@@ -571,12 +599,14 @@ void LeaderboardView::mouseHandler(rt::MouseEvent& event) {
     }
     if (event.type() != rt::MouseEvent::MOUSE_UP)
         return;
-    if (type == QLatin1String("radioBox")) {
-        if (_isTap(_newestSubScreenScroller()))
-            _toggleFollow(*target);
-    } else if (_isTap(_scroller_mc)) {
+    const bool tap = _isTap(type == QLatin1String("radioBox") ? _newestSubScreenScroller() : _scroller_mc, event);
+    _pressAt.reset();
+    if (!tap)
+        return;
+    if (type == QLatin1String("radioBox"))
+        _toggleFollow(*target);
+    else
         _openSubScreen(QStringLiteral("playerProfile"), *target);
-    }
 }
 
 void LeaderboardView::mouseHandlerLandscape(rt::MouseEvent& event) {
@@ -585,10 +615,14 @@ void LeaderboardView::mouseHandlerLandscape(rt::MouseEvent& event) {
         return;
     auto keep = target->sharedDisplay();
     if (event.type() == rt::MouseEvent::MOUSE_DOWN) {
-        _storeTapStart(_articleScroller);
+        _storeTapStart(_articleScroller, event);
         return;
     }
-    if (event.type() != rt::MouseEvent::MOUSE_UP || !_isTap(_articleScroller))
+    if (event.type() != rt::MouseEvent::MOUSE_UP)
+        return;
+    const bool tap = _isTap(_articleScroller, event);
+    _pressAt.reset();
+    if (!tap)
         return;
     _showLayers(false);
     _openSubScreen(QStringLiteral("playerProfile"), *target);
@@ -680,6 +714,18 @@ void LeaderboardView::removeArticle() {
     _hideLoader();
 }
 
+// The Following page under a closed picker shows the stored players again. The close cancelled
+// any reload a toggle started, and took the empty-state panel with it.
+void LeaderboardView::followingPickerClosed() {
+    MainSwf* shell = docClass();
+    if (!shell || !_followingPage || !_articleArray.isEmpty())
+        return;
+    if (_pageReloading)
+        _reloadPage(QStringLiteral("following"));
+    else if (shell->followingArray.isEmpty())
+        _showFollowingPanel();
+}
+
 void LeaderboardView::removeContent() {
     if (_scroller_mc) {
         _scroller_mc->remove();
@@ -697,6 +743,9 @@ void LeaderboardView::removeContent() {
     }
     clearRows(_segmentHolderLandscape, this);
     _pageHasRows = false;
+    _followingPage = false;
+    _pageReloading = false;
+    _pressAt.reset();
     if (MainSwf* shell = docClass()) {
         if (const auto& l = shell->_landscapeLayer())
             l->removeChildren();

@@ -8,7 +8,9 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <QPointF>
 #include <memory>
+#include <optional>
 
 namespace fenmark {
 
@@ -56,6 +58,9 @@ public:
     virtual void updateInPlayOff();
     virtual void updatePlayoffData(const QVariant& data);
     virtual void removeArticle();
+    // After the picker was closed back to its Following page (not by a page switch): the page
+    // shows the stored players and its buttons, or its panel.
+    void followingPickerClosed();
     virtual void removeContent();
 
     // Notifications.
@@ -92,14 +97,18 @@ private:
                   Fill fill);
 
     bool _tapAllowed(const rt::DisplayObject& target) const;
-    bool _isTap(const std::shared_ptr<Scroller>& scroller) const;
-    void _storeTapStart(const std::shared_ptr<Scroller>& scroller);
+    // A release is a tap when the finger moved under the tap threshold both ways since the press
+    // and the list under it did not move either.
+    bool _isTap(const std::shared_ptr<Scroller>& scroller, const rt::MouseEvent& release) const;
+    void _storeTapStart(const std::shared_ptr<Scroller>& scroller, const rt::MouseEvent& press);
     void _stepTeeDay(const QString& buttonName);
     void _toggleFollow(rt::DisplayObject& row);
     void _openSubScreen(const QString& type, rt::DisplayObject& item);
     void _subscribeObserver();
     void _unsubscribeObserver();
     void _clearPageRows();
+    void _reloadPage(const QString& which);
+    void _showFollowingPanel();
     void _clearLandscape();
     void _showLayers(bool landscape);
     void _applyOrientationLayers();
@@ -117,6 +126,11 @@ private:
     std::shared_ptr<rt::Sprite> _playerSegmentHolder;
     QList<std::shared_ptr<rt::DisplayObjectContainer>> _articleArray;
     bool _pageHasRows = false; // the Leaderboard or Following page shown has at least one row
+    bool _followingPage = false;  // the page shown is the Following page
+    bool _pageReloading = false;  // the page's rows were taken away for a reload not yet drawn
+    double _pageHeaderHeight = 0; // of the page shown, for the panel under it
+    std::optional<QPointF> _pressAt; // where the finger went down on a row, for the tap test
+    const void* _pressedRow = nullptr; // and on which; compared, never followed
 
     // ---- Tee Times page and follow picker (LeaderboardViewTeeTimes.cpp, LeaderboardViewFollowPicker.cpp) ----
 public:

@@ -33,7 +33,15 @@ void LeaderboardView::updateFollowingScreen(const FeedRows& players) {
     const double W = shell->_screenWidth, H = shell->_screenHeight, T = shell->menuHeightTop;
     const double m = _leftMargin;
 
-    if (players.isEmpty()) {
+    // A row needs a name to be chosen by; "Last, First" of an empty name leaves only the comma.
+    FeedRows named;
+    for (const FeedRow& entry : players) {
+        QString name = entry.value(1).toString();
+        name.remove(QLatin1Char(','));
+        if (!name.trimmed().isEmpty())
+            named.append(entry);
+    }
+    if (named.isEmpty()) {
         _hideLoader();
         auto panel = DefaultContent::getInstance();
         if (!panel->docClass())
@@ -59,7 +67,7 @@ void LeaderboardView::updateFollowingScreen(const FeedRows& players) {
     _playerSegmentHolder->setName(QStringLiteral("playerSegmentHolder"));
     screen->addChild(_playerSegmentHolder);
     double y = 0;
-    for (auto it = players.crbegin(); it != players.crend(); ++it) {
+    for (auto it = named.crbegin(); it != named.crend(); ++it) {
         const FeedRow& entry = *it;
         const int id = entry.value(0).toInt();
         auto row = std::make_shared<FollowingPlayerSegment>();

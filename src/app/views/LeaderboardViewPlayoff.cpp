@@ -23,7 +23,7 @@ namespace {
 constexpr double ROW_H = 60;
 constexpr double HEADER_H = 80;
 
-// Box values are whole numbers; missing or not-a-number shows 0.
+// A player id as a whole number; one that is none gives 0.
 int whole(double v) {
     if (!std::isfinite(v))
         return 0;
@@ -118,13 +118,22 @@ void LeaderboardView::updatePlayoffData(const QVariant& data) {
     screen->setSubHeaderString(line);
 
     const auto& holes = record->holesVector();
+    // A row has four boxes: a longer playoff shows its latest four holes, where it was decided,
+    // and the heading says which of how many.
+    int played = int(holes.size());
+    for (const auto& p : record->playersVector())
+        if (p)
+            played = std::max(played, int(p->scoreVector().size()));
+    const int first = std::max(0, played - PlayoffSegment::BOXES);
+    if (first > 0)
+        holeHeading->setText(holeHeading->text() +
+                             QStringLiteral(" %1\u2013%2 of %3").arg(first + 1).arg(played).arg(played));
     const char* labels[] = {"Hole no.", "Course hole no.", "Par"};
     for (int r = 0; r < 3; ++r) {
         auto row = addRow<PlayOffHoleSegment>(*content, QString::fromLatin1(labels[r]), y, w - 5);
-        for (int k = 0; k < int(holes.size()); ++k) {
+        for (int k = first; k < int(holes.size()); ++k) {
             const auto& h = holes[k];
-            const double v = !h ? NAN : r == 0 ? h->no() : r == 1 ? h->course_hole() : h->par();
-            row->updateBox(k, whole(v));
+            row->updateBox(k - first, !h ? NAN : r == 0 ? h->no() : r == 1 ? h->course_hole() : h->par());
         }
         y += ROW_H;
     }
@@ -138,8 +147,8 @@ void LeaderboardView::updatePlayoffData(const QVariant& data) {
         auto row = addRow<PlayoffSegment>(*content, p->name(), y, w - 5);
         row->setPlayerID(whole(p->id()));
         const auto& scores = p->scoreVector();
-        for (int k = 0; k < int(scores.size()); ++k)
-            row->updateBox(k, whole(scores[k] ? scores[k]->score() : NAN));
+        for (int k = first; k < int(scores.size()); ++k)
+            row->updateBox(k - first, scores[k] ? scores[k]->score() : NAN);
         y += ROW_H;
     }
 

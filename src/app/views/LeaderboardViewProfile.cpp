@@ -75,7 +75,8 @@ void LeaderboardView::updatePlayerProfile(const FeedRows& list) {
     }
     const double W = shell->_screenWidth, H = shell->_screenHeight, T = shell->menuHeightTop;
     const FeedRow fields = list.isEmpty() ? FeedRow() : list.front();
-    if (fields.size() < 5) {
+    // The reader makes a row of whatever the reply held: one without a name is no profile.
+    if (fields.size() < 5 || fields[1].toString().trimmed().isEmpty()) {
         auto panel = DefaultContent::getInstance();
         if (!panel->docClass())
             panel->setDocClass(shell->sharedShell());

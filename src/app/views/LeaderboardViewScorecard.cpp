@@ -1,6 +1,7 @@
 // The scorecard sub-screen of the Leaderboard tab: a landscape card turned sideways over the app.
 #include "app/components/leaderboard/ScoreCardScreen.h"
 #include "app/components/leaderboard/ScoreCardSegment.h"
+#include "app/components/leaderboard/ScoreText.h"
 #include "app/shell/MainSwf.h"
 #include "app/views/LeaderboardView.h"
 #include "platform/display/Bitmap.h"
@@ -35,8 +36,9 @@ double number(const QString& raw) {
 
 QString frameFor(const QString& toPar) {
     const double v = number(toPar);
-    if (std::isnan(v))
-        return QStringLiteral("score"); // matches no score-to-par frame: a neutral cell
+    // "WD" and the like are no score against par: the plain cell, never the sums' colour.
+    if (!ScoreText::sane(v))
+        return QStringLiteral("par");
     if (v <= -2)
         return QStringLiteral("eagle");
     if (v <= -1)
@@ -48,11 +50,23 @@ QString frameFor(const QString& toPar) {
     return QStringLiteral("doubleBogey");
 }
 
-// Sums show whole strokes; a text that is no number adds nothing.
+// Sums show whole strokes; a text that is no number, or no score, adds nothing.
 double addable(const QString& raw) {
     const double v = number(raw);
-    return std::isfinite(v) ? v : 0;
+    return ScoreText::sane(v) ? v : 0;
 }
+
+// A score's hole: its own number when it is one of the 18, else the place it was walked at
+// (a feed that numbers no holes is walked from the 1st).
+int holeOf(const QString& text, int walked) {
+    const double v = number(text);
+    if (std::isfinite(v) && v == std::trunc(v) && v >= 1 && v <= HOLES)
+        return int(v);
+    return walked;
+}
+
+// Holes 1 to 9 come before OUT, 10 to 18 after it.
+int columnOf(int hole) { return hole <= 9 ? hole - 1 : hole; }
 
 QString sumText(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
 
@@ -212,34 +226,39 @@ void LeaderboardView::updateScoreCard(const FeedRows& data) {
     const QVariantList rounds = pair.size() > 1 ? listAt(pair[1]) : QVariantList();
 
     // Rounds are stored last-first; walked from the end they come in feed order. A fifth round
-    // would fall on the par row, so only four are shown.
+    // would fall on the par row, so only four are shown. Each score sits under its own hole: a
+    // round started on the 10th tee fills 10 to 18 first.
     int row = 1;
     for (auto r = rounds.crbegin(); r != rounds.crend() && row <= ROUND_ROWS; ++r, ++row) {
         const QVariantList round = listAt(*r);
         const QVariantList scores = round.size() > 8 ? listAt(round[8]) : QVariantList();
         const double y = top + 2.5 + row * step;
-        const int count = int(std::min<qsizetype>(scores.size(), HOLES));
-        double front = 0, back = 0, total = 0;
-        int col = 0, i = 0;
-        for (auto sc = scores.crbegin(); sc != scores.crend() && i < HOLES; ++sc) {
-            ++i;
+        bool played[HOLES + 1] = {};
+        double front = 0, back = 0, toPar = 0;
+        int frontPlayed = 0, backPlayed = 0, walked = 0;
+        for (auto sc = scores.crbegin(); sc != scores.crend(); ++sc) {
             const QVariantList score = listAt(*sc);
+            const int hole = holeOf(score.value(0).toString(), ++walked);
+            if (hole < 1 || hole > HOLES || played[hole])
+                continue; // past the 18th, or a hole given twice: the first stands
+            played[hole] = true;
             const QString strokes = score.value(1).toString();
-            _addScoreCardCell(*grid, strokes, frameFor(score.value(2).toString()), col * step, y, s);
-            ++col;
-            const double v = addable(strokes);
-            total += v;
-            (i <= 9 ? front : back) += v;
-            if (i == 9 && count >= 9)
-                addSpecialScoreCardSegment(sumText(front), col++ * step, y, s);
-            if (i == count && count >= HOLES)
-                addSpecialScoreCardSegment(sumText(back), col++ * step, y, s);
+            const QString topar = score.value(2).toString();
+            _addScoreCardCell(*grid, ScoreText::feedText(strokes), frameFor(topar), columnOf(hole) * step, y, s);
+            (hole <= 9 ? front : back) += addable(strokes);
+            ++(hole <= 9 ? frontPlayed : backPlayed);
+            toPar += addable(topar);
         }
-        const double totalX = (COLUMNS - 1) * step;
-        if (count == HOLES)
-            addSpecialScoreCardSegment(sumText(total), totalX, y, s);
-        else
-            addSpecialScoreCardSegment(QStringLiteral("par"), totalX, y, s);
+        if (frontPlayed == 9)
+            addSpecialScoreCardSegment(sumText(front), 9 * step, y, s);
+        if (backPlayed == 9)
+            addSpecialScoreCardSegment(sumText(back), 19 * step, y, s);
+        // A round in play shows where it stands against par over the holes played so far.
+        const int holesPlayed = frontPlayed + backPlayed;
+        const QString total = holesPlayed == HOLES ? sumText(front + back)
+                              : holesPlayed == 0   ? ScoreText::NOT_SHOWN
+                                                   : ScoreText::toPar(toPar);
+        addSpecialScoreCardSegment(total, (COLUMNS - 1) * step, y, s);
     }
 
     // The par row, whatever the number of rounds.

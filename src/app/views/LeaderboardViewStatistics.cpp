@@ -1,5 +1,6 @@
 // The statistics sub-screen of the Leaderboard tab: the player against the field, bar by bar.
 #include "app/components/BouncyBar.h"
+#include "app/components/DefaultContent.h"
 #include "app/components/leaderboard/StatisticsScreen.h"
 #include "app/components/leaderboard/StatisticsSegment.h"
 #include "app/shell/MainSwf.h"
@@ -74,6 +75,16 @@ void LeaderboardView::updatePlayerStats(const FeedRows& stats) {
         return;
     }
     const double H = shell->_screenHeight, T = shell->menuHeightTop;
+    // A feed that failed, or held no statistic, would leave the header alone on the screen.
+    const bool any = std::any_of(stats.cbegin(), stats.cend(), [](const FeedRow& r) { return r.size() >= 6; });
+    if (!any) {
+        auto panel = DefaultContent::getInstance();
+        if (!panel->docClass())
+            panel->setDocClass(shell->sharedShell());
+        panel->setContent(QStringLiteral("players"), shell->_screenWidth - 10, H - (T + 10), screen);
+        _hideLoader();
+        return;
+    }
     const double rowW = std::max(0.0, double(shell->_screenWidth) - 2 * _leftMargin);
     double y = screen->height() + 30;
     // Five rows share the room under the header; a screen too short still gets visible rows.

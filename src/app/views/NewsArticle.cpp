@@ -3,7 +3,6 @@
 #include "art/Library.h"
 #include "platform/Platform.h"
 #include "platform/log/DebugLog.h"
-#include "platform/net/UrlPolicy.h"
 #include "platform/text/HtmlText.h"
 #include "platform/text/TextField.h"
 #include "toolkit/components/image/ImageContainer.h"
@@ -68,9 +67,7 @@ void NewsArticle::setMediaURL(const QString& v) {
     imageContainer_->setFrameHeight(_imageHeight);
     imageContainer_->setFadeTime(PICTURE_FADE_SEC);
     imageContainer_->setFitMethod(ImageUtils::METHOD_FIT_SCALEUP);
-    // Feed addresses are data: only a web address is fetched.
-    if (!rt::UrlPolicy::parseWebUrl(v).isEmpty())
-        imageContainer_->setSource(v);
+    imageContainer_->setSource(v);
     mcMask_->setPosition(imageContainer_->x(), imageContainer_->y());
     mcMask_->setWidth(_imageWidth);
     mcMask_->setHeight(_imageHeight);

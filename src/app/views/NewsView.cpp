@@ -7,7 +7,6 @@
 #include "app/views/WeatherScreen.h"
 #include "platform/display/Bitmap.h"
 #include "platform/events/Event.h"
-#include "platform/net/UrlPolicy.h"
 #include "platform/text/TextField.h"
 #include "toolkit/components/image/ImageContainer.h"
 #include "toolkit/components/loaders/SpinningLoader.h"
@@ -31,10 +30,15 @@ constexpr double ARTICLE_PICTURE_H = 190 * 1.2;
 
 QString field(const FeedRow& row, int i) { return row.value(i).toString(); }
 
-// Feed picture paths may come with a leading "/" that is not part of the address.
-QString withoutLeadingSlash(const QString& url) { return url.startsWith(QLatin1Char('/')) ? url.mid(1) : url; }
-
-bool isWebAddress(const QString& url) { return !rt::UrlPolicy::parseWebUrl(url).isEmpty(); }
+// The weather icon's frame label: the forecast lower-cased with its blanks taken out, and its
+// punctuation too, so that "Light rain shower (night)" finds "lightrainshowernight".
+QString iconLabel(const QString& forecast) {
+    QString label;
+    for (const QChar c : StringUtil::remove(forecast.toLower(), QStringLiteral(" ")))
+        if (c.isLetterOrNumber())
+            label += c;
+    return label;
+}
 
 void detach(const rt::DisplayObjectPtr& o) {
     if (o)
@@ -43,9 +47,18 @@ void detach(const rt::DisplayObjectPtr& o) {
 }
 
 // Draws the row into one transparent bitmap, 15 pixels taller for the gap under it, and puts it
-// at the bottom of the row. The caller takes out what the bitmap now shows.
+// at the bottom of the row. The caller takes out what the bitmap now shows. The thumbnail stays
+// live above the bitmap, so the bitmap must not hold it: its loader, drawn now, would stay in the
+// row for good when the picture is slow or never comes.
 std::shared_ptr<rt::Bitmap> flatten(MainSwf& shell, News_Segment& seg, double width, double spacing) {
-    auto bmp = shell.convertToBitmap(seg, true, width, seg.height() + spacing);
+    const double height = seg.height() + spacing;
+    const auto& thumb = seg.imageContainer();
+    const bool thumbShown = thumb && thumb->visible();
+    if (thumbShown)
+        thumb->setVisible(false);
+    auto bmp = shell.convertToBitmap(seg, true, width, height);
+    if (thumbShown)
+        thumb->setVisible(true);
     seg.addChildAt(bmp, 0);
     return bmp;
 }
@@ -64,8 +77,9 @@ std::shared_ptr<NewsView> NewsView::getInstance() {
 }
 
 void NewsView::changeContentLive(const QVariantList&) {
-    _contentController = ContentController::getInstance();
-    _contentController->clearContent(QStringLiteral("news"));
+    auto controller = ContentController::getInstance();
+    _contentController = controller;
+    controller->clearContent(QStringLiteral("news"));
 }
 
 std::shared_ptr<rt::Sprite> NewsView::_newHolder() {
@@ -177,15 +191,9 @@ void NewsView::addTopStories(const FeedRows& rows) {
         if (arrow)
             arrow->setY((rowHeight - arrow->height()) / 2);
 
-        const QString url = withoutLeadingSlash(field(row, 5));
+        const QString url = field(row, 5);
         seg->setMediaURL(url);
-        if (isWebAddress(url)) {
-            seg->setMediaThumb(url);
-        } else {
-            // Only web addresses are fetched; the square stays empty.
-            if (seg->mcMask())
-                seg->mcMask()->setVisible(false);
-        }
+        seg->setMediaThumb(url);
         seg->setGuid(field(row, 7));
         seg->setProp(GUID, field(row, 7));
 
@@ -227,11 +235,12 @@ void NewsView::_rowHandler(rt::MouseEvent& e) {
     holder->setMouseChildren(false);
     if (MainSwf* shell = docClass())
         shell->trackPageView(QStringLiteral("News/TopStories/Article/") + target->guid());
-    _contentController = ContentController::getInstance();
-    const int before = _contentController->numSubScreens;
-    _contentController->addSubScreen(keep, ARTICLE);
+    auto controller = ContentController::getInstance();
+    _contentController = controller;
+    const int before = controller->numSubScreens;
+    controller->addSubScreen(keep, ARTICLE);
     // The controller refuses a tap while the layer slides; the list must not stay frozen then.
-    if (_contentController->numSubScreens == before) {
+    if (controller->numSubScreens == before) {
         if (scroller && scroller->paused())
             scroller->pauseScroller();
         holder->setMouseChildren(true);
@@ -324,8 +333,8 @@ void NewsView::addWeather(const FeedRows& rows) {
     screen->setWeatherTimeStamp(updated);
     screen->setIcon(field(row, 4));
 
-    // A forecast without a frame of its own keeps the first frame.
-    icon->gotoAndStop(StringUtil::remove(forecast.toLower(), QStringLiteral(" ")));
+    // A forecast without a frame of its own keeps the first frame, the neutral icon.
+    icon->gotoAndStop(iconLabel(forecast));
     details->setY(bg->y() + (bg->height() - details->height()) / 2);
     _hideLoader();
 }
@@ -380,7 +389,7 @@ void NewsView::updateNewsArticle(const FeedRows& rows) {
     title->setY(header->y() + (header->height() - title->height()) / 2);
     article->setVisible(true);
 
-    const QString url = withoutLeadingSlash(field(row, 2));
+    const QString url = field(row, 2);
     if (!url.isEmpty()) {
         article->setImageWidth(int(ARTICLE_PICTURE_W));
         article->setImageHeight(int(ARTICLE_PICTURE_H));

@@ -81,7 +81,9 @@ private:
     int _weatherBoxPadding = 20;
     bool newClockAdded = false;
     std::shared_ptr<DigitalClockViewNews> newClock;
-    std::shared_ptr<ContentController> _contentController;
+    // Weak: the controller holds the page that holds this view's panels; a strong link would keep
+    // the whole app alive after it closes.
+    std::weak_ptr<ContentController> _contentController;
     std::shared_ptr<rt::Sprite> _contentHolder;
     std::shared_ptr<SpinningLoader> _spinningLoader;
 };

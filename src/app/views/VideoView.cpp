@@ -10,7 +10,6 @@
 #include "platform/Platform.h"
 #include "platform/events/Event.h"
 #include "platform/log/DebugLog.h"
-#include "platform/net/UrlPolicy.h"
 #include "platform/text/HtmlText.h"
 #include "platform/text/TextField.h"
 #include "toolkit/components/image/ImageContainer.h"
@@ -19,7 +18,6 @@
 #include "toolkit/control/AppContext.h"
 #include "toolkit/utils/date/DateTimeFormat.h"
 
-#include <QUrl>
 #include <algorithm>
 #include <stdexcept>
 
@@ -34,6 +32,7 @@ constexpr double ROW_HEIGHT = 115;
 constexpr double GROUP_GAP = 40; // eight margins
 constexpr double FIRST_ROW_Y = 20;
 constexpr double MAX_CLOCK_SCALE = 1.5;
+constexpr double CLOCK_GAP = 12; // between the countdown and the page art around it
 
 // The texts of a live panel by broadcast status: `name` heads the off-air texts.
 QString liveText(const QString& name, const QString& onAirHeading, const QString& onAirLine, const QString& status,
@@ -71,11 +70,6 @@ void dropListeners(rt::DisplayObject& o, const rt::Object* owner) {
             dropListeners(*child, owner);
 }
 
-void log(const QString& line) {
-    if (auto* p = rt::Platform::currentOrNull())
-        p->log().write(QStringLiteral("[VideoView] ") + line);
-}
-
 } // namespace
 
 VideoView::VideoView(SingletonKey) {}
@@ -87,16 +81,6 @@ VideoView::~VideoView() {
 
 std::shared_ptr<VideoView> VideoView::getInstance() {
     return AppContext::current().single<VideoView>([] { return std::make_shared<VideoView>(SingletonKey{}); });
-}
-
-bool VideoView::isStreamUrl(const QString& url) {
-    if (url.isEmpty() || url.size() > rt::UrlPolicy::MAX_URL_LENGTH)
-        return false;
-    const QUrl u(url, QUrl::StrictMode);
-    if (!u.isValid() || u.host().isEmpty())
-        return false;
-    static const QStringList schemes = {"http", "https", "rtmp", "rtmpt", "rtmpe", "rtmps", "rtmpte"};
-    return schemes.contains(u.scheme().toLower());
 }
 
 void VideoView::changeContentLive(const QString& label) {
@@ -192,10 +176,7 @@ void VideoView::addVideos(const FeedRows& given) {
             play->setPosition(bg->x() + bg->width() - play->width() - 2 * _leftMargin,
                               (ROW_HEIGHT - play->height()) / 2);
 
-            // Pictures come only from web addresses; anything else leaves the row without one.
-            const QString thumb = row.value(5).toString();
-            if (rt::UrlPolicy::isWebUrl(QUrl(thumb)))
-                seg->setMediaThumb(thumb);
+            seg->setMediaThumb(row.value(5).toString());
             seg->setVideoID(row.value(0).toInt());
             seg->setVideoStreamUrl(row.value(1).toString());
 
@@ -223,7 +204,8 @@ void VideoView::addVideos(const FeedRows& given) {
 
 // ---- Live Video and Live Audio ----
 
-void VideoView::_addCountdown(bool showBars, const QString& label, double yOffset) {
+void VideoView::_addCountdown(bool showBars, const QString& label, double yOffset, double slotTop,
+                              double slotBottom) {
     MainSwf* shell = docClass();
     if (!shell || !_contentHolder)
         return;
@@ -239,13 +221,19 @@ void VideoView::_addCountdown(bool showBars, const QString& label, double yOffse
     newClock->setDocClass(shell->sharedShell());
     newClockAdded = true;
     const double W = shell->_screenWidth, H = shell->_screenHeight, T = shell->menuHeightTop;
-    // Enlarged for legibility, but never past the screen's edges.
-    const double natural = newClock->width();
-    const double scale = natural > 0 ? std::min(MAX_CLOCK_SCALE, (W - 2 * _leftMargin) / natural) : 1.0;
+    // Enlarged for legibility, but never past the screen's edges, nor taller than the room the
+    // page's art leaves it.
+    const double natural = newClock->width(), naturalHeight = newClock->height();
+    double scale = natural > 0 ? std::min(MAX_CLOCK_SCALE, (W - 2 * _leftMargin) / natural) : 1.0;
+    if (naturalHeight > 0 && slotBottom > slotTop)
+        scale = std::min(scale, (slotBottom - slotTop) / naturalHeight);
     newClock->setScaleX(scale);
     newClock->setScaleY(scale);
     newClock->setX((W - newClock->width()) / 2);
-    newClock->setY((H - T - newClock->height()) / 2 + yOffset);
+    // Centred below the menu as the page has it, but kept within that room: on a short screen the
+    // centre would put it over the page's art.
+    const double y = (H - T - newClock->height()) / 2 + yOffset;
+    newClock->setY(std::clamp(y, slotTop, std::max(slotTop, slotBottom - newClock->height())));
     newClock->startTimer();
 }
 
@@ -293,7 +281,12 @@ void VideoView::addLiveVideo() {
             page->updatePlayButtonVisible(p.clip, onAir);
         }
     } else {
-        _addCountdown(false, QStringLiteral("Live Video"), 140);
+        // The room under the art shown before the start, down to the foot of the screen.
+        double artBottom = page->y();
+        if (auto art = page->getChildByName(QStringLiteral("pre_tournament")))
+            artBottom = page->y() + art->getBounds(page.get()).bottom();
+        _addCountdown(false, QStringLiteral("Live Video"), 140, artBottom + CLOCK_GAP,
+                      shell->_screenHeight - _leftMargin);
     }
     _hideLoader();
 }
@@ -340,7 +333,13 @@ void VideoView::addLiveAudio() {
             image->removeChild(area.get());
         if (panel)
             image->removeChild(panel.get());
-        _addCountdown(true, QStringLiteral("Live Audio"), 0);
+        // The room the radio's panel leaves: between the banner and the Videos button.
+        const double top = page->y() + image->y();
+        auto header = image->getChildByName(QStringLiteral("header"));
+        auto vod = image->getChildByName(QStringLiteral("videoClipBtn"));
+        const double slotTop = header ? top + header->getBounds(image.get()).bottom() + CLOCK_GAP : top;
+        const double slotBottom = vod ? top + vod->y() - CLOCK_GAP : shell->_screenHeight - _leftMargin;
+        _addCountdown(true, QStringLiteral("Live Audio"), 0, slotTop, slotBottom);
     }
 
     if (auto vod = image->getChildByName(QStringLiteral("videoClipBtn"))) {
@@ -374,11 +373,6 @@ void VideoView::mouseHandler(rt::MouseEvent& event) {
             return;
         if (_scroller_mc && !_scroller_mc->checkClick())
             return; // the list was dragged
-        const QString url = target->prop(QStringLiteral("videoStreamUrl")).toString();
-        if (!isStreamUrl(url)) {
-            log(QStringLiteral("not a stream address: ") + url.left(200));
-            return;
-        }
         controller->addVideo(item, QStringLiteral("kamp"));
         return;
     }
@@ -387,11 +381,6 @@ void VideoView::mouseHandler(rt::MouseEvent& event) {
     if (type == u"vod") {
         changeContentLive(QStringLiteral("Videos"));
     } else if (type == u"livevideo") {
-        const QString url = target->prop(QStringLiteral("videoStreamUrl")).toString();
-        if (!isStreamUrl(url)) {
-            log(QStringLiteral("not a stream address: ") + url.left(200));
-            return;
-        }
         controller->addVideo(item, QStringLiteral("ams"));
     } else if (type == u"liveAudio") {
         controller->playRadio(true);

@@ -53,9 +53,6 @@ public:
 
     void mouseHandler(rt::MouseEvent& event);
 
-    // A stream address the player may be handed: http(s) or rtmp with a host, of sane length.
-    static bool isStreamUrl(const QString& url);
-
     // What the tab shows now (tests and the headless dump read it).
     const std::shared_ptr<Scroller>& scroller() const { return _scroller_mc; }
     const std::shared_ptr<rt::Sprite>& contentHolder() const { return _contentHolder; }
@@ -67,7 +64,9 @@ protected:
 
 private:
     std::shared_ptr<rt::Sprite> _newHolder(MainSwf& shell);
-    void _addCountdown(bool showBars, const QString& label, double yOffset);
+    // The countdown panel, placed within [slotTop, slotBottom] of the holder: the room the page's
+    // art leaves it.
+    void _addCountdown(bool showBars, const QString& label, double yOffset, double slotTop, double slotBottom);
     void _hideLoader();
     static QString _startDateText(const MainSwf& shell);
 

@@ -14,6 +14,19 @@ public:
 
     std::weak_ptr<const void> lifeToken() const { return life_; }
 
+    // A callback may destroy the object that runs it (a page cleared from its own timer's tick, an
+    // object held by value in one that goes). Code that touches itself after a callback takes a
+    // watch first and stops when it reports the object gone.
+    class LifeWatch {
+    public:
+        explicit LifeWatch(const Object& o) : token_(o.lifeToken()) {}
+        bool gone() const { return token_.expired(); }
+
+    private:
+        std::weak_ptr<const void> token_;
+    };
+    LifeWatch watchLife() const { return LifeWatch(*this); }
+
     // Keeps a shared-owned object alive while one of its callbacks runs (destruction waits for the
     // end of the turn). Empty for objects not owned by a shared_ptr; those are long-lived by design.
     std::shared_ptr<const Object> keepAlive() const { return weak_from_this().lock(); }

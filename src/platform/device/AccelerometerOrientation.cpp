@@ -15,25 +15,25 @@ AccelerometerOrientation::AccelerometerOrientation() {
                                  QOrientationReading *r = orientation_->reading();
                                  if (!r)
                                      return;
-                                 QString o;
+                                 Position at;
                                  switch (r->orientation()) {
                                  case QOrientationReading::TopUp:
-                                     o = DEFAULT;
+                                     at = Position::Upright;
                                      break;
                                  case QOrientationReading::TopDown:
-                                     o = UPSIDE_DOWN;
+                                     at = Position::UpsideDown;
                                      break;
-                                 case QOrientationReading::LeftUp:
-                                     o = ROTATED_RIGHT;
+                                 case QOrientationReading::LeftUp: // lying on its right side
+                                     at = Position::RightSide;
                                      break;
-                                 case QOrientationReading::RightUp:
-                                     o = ROTATED_LEFT;
+                                 case QOrientationReading::RightUp: // lying on its left side
+                                     at = Position::LeftSide;
                                      break;
                                  default:
                                      return; // face up or down says nothing about the turn
                                  }
                                  double x, y;
-                                 readingFor(o, x, y);
+                                 readingFor(at, x, y);
                                  deliver(x, y);
                              });
             supported_ = true;
@@ -49,10 +49,10 @@ AccelerometerOrientation::AccelerometerOrientation() {
                                  QAccelerometerReading *r = accelerometer_->reading();
                                  if (!r)
                                      return;
-                                 // The device's y points to its top, x to its right side; gravity reads
-                                 // positive upward.
+                                 // Qt's axes are the phone's own (x to its right side, y to its top)
+                                 // and a phone at rest reads +g upward, as OrientationSource wants.
                                  constexpr double g = 9.80665;
-                                 deliver(-r->y() / g, r->x() / g);
+                                 deliver(r->x() / g, r->y() / g);
                              });
             supported_ = true;
             return;

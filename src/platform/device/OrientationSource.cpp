@@ -40,6 +40,16 @@ void OrientationSource::readingFor(const QString &o, double &x, double &y) {
         x = -1;
 }
 
+void OrientationSource::readingFor(Position p, double &x, double &y) {
+    x = y = 0;
+    switch (p) {
+    case Position::Upright: y = 1; break;
+    case Position::LeftSide: x = 1; break;
+    case Position::RightSide: x = -1; break;
+    case Position::UpsideDown: y = -1; break;
+    }
+}
+
 QString OrientationSource::fromScriptName(const QString &name) {
     const QString n = name.trimmed().toUpper();
     if (n == QLatin1String("DEFAULT"))

@@ -7,15 +7,20 @@
 
 namespace rt {
 
-// How the phone is held. Readings are accelerations along x and y in units of gravity, in the
-// app's convention: x dominant and negative is upright, y dominant and positive is turned left.
-// Handlers run on the app thread and die with their owner.
+// How the phone is held. Readings are accelerations along the phone's own x (to its right side) and
+// y (to its top) in units of gravity, as the accelerometer reports them: upright reads y = 1, lying on
+// its left side x = 1. The orientation names are those the accelerometer rule gives such readings
+// (upright is ROTATED_LEFT, on its left side UPSIDE_DOWN). Handlers run on the app thread and die
+// with their owner.
 class OrientationSource : public Object {
 public:
     static inline const QString DEFAULT = QStringLiteral("default");
     static inline const QString ROTATED_LEFT = QStringLiteral("rotatedLeft");
     static inline const QString ROTATED_RIGHT = QStringLiteral("rotatedRight");
     static inline const QString UPSIDE_DOWN = QStringLiteral("upsideDown");
+
+    // The four ways a phone can stand, as a user turns it.
+    enum class Position { Upright, LeftSide, RightSide, UpsideDown };
 
     using HandlerId = quint64;
     using ChangeHandler = std::function<void(const QString &previous, const QString &current)>;
@@ -35,7 +40,10 @@ public:
 
     static bool isOrientation(const QString &o);
     static QString fromReading(double x, double y);
+    // A reading that the rule maps back to the orientation.
     static void readingFor(const QString &orientation, double &x, double &y);
+    // The reading of a phone standing in a position.
+    static void readingFor(Position position, double &x, double &y);
     // "DEFAULT", "ROTATED_LEFT", ... as script commands write them; empty when unknown.
     static QString fromScriptName(const QString &name);
 

@@ -1,8 +1,13 @@
 #include "platform/device/ScriptedOrientation.h"
 
-#include <Qt>
-
 namespace rt {
+
+ScriptedOrientation::ScriptedOrientation(const QString &start) {
+    if (!setOrientation(start))
+        setOrientation(DEFAULT);
+}
+
+ScriptedOrientation::ScriptedOrientation(Position start) { setPosition(start); }
 
 bool ScriptedOrientation::setOrientation(const QString &o) {
     if (!isOrientation(o))
@@ -17,19 +22,10 @@ bool ScriptedOrientation::setFromScript(const QString &name) {
     return setOrientation(fromScriptName(name));
 }
 
-bool ScriptedOrientation::handleKey(int key) {
-    switch (key) {
-    case Qt::Key_Up:
-        return setOrientation(DEFAULT);
-    case Qt::Key_Left:
-        return setOrientation(ROTATED_LEFT);
-    case Qt::Key_Right:
-        return setOrientation(ROTATED_RIGHT);
-    case Qt::Key_Down:
-        return setOrientation(UPSIDE_DOWN);
-    default:
-        return false;
-    }
+void ScriptedOrientation::setPosition(Position p) {
+    double x, y;
+    readingFor(p, x, y);
+    deliver(x, y);
 }
 
 } // namespace rt

@@ -98,9 +98,10 @@ bool EventDispatcher::willTrigger(const QString& type) const {
     return false;
 }
 
-void EventDispatcher::invoke(Event& event, bool capture) {
+bool EventDispatcher::invoke(Event& event, bool capture) {
     if (regs_.empty())
-        return;
+        return true;
+    const LifeWatch life = watchLife();
     // Snapshot: listeners added during dispatch wait for the next event; removed ones are skipped.
     auto snapshot = regs_;
     ++dispatchDepth_;
@@ -109,16 +110,21 @@ void EventDispatcher::invoke(Event& event, bool capture) {
             continue;
         if (!r->owner.alive())
             continue;
-        auto holdOwner = r->owner.hold();
-        auto handler = r->handler; // the registration may be dropped by its own handler
-        event.currentTarget_ = this;
-        handler(event);
+        {
+            auto holdOwner = r->owner.hold();
+            auto handler = r->handler; // the registration may be dropped by its own handler
+            event.currentTarget_ = this;
+            handler(event);
+        } // releasing the owner may destroy it, and with it this dispatcher
+        if (life.gone())
+            return false;
         if (event.stoppedNow_)
             break;
     }
     --dispatchDepth_;
     if (dispatchDepth_ == 0)
         prune();
+    return true;
 }
 
 bool EventDispatcher::dispatchEvent(Event& event) {
@@ -126,33 +132,43 @@ bool EventDispatcher::dispatchEvent(Event& event) {
     event.target_ = this;
     event.stopped_ = event.stoppedNow_ = false;
 
-    std::vector<std::shared_ptr<const Object>> holds;
-    std::vector<EventDispatcher*> path; // ancestors, nearest first
-    for (EventDispatcher* p = parentDispatcher(); p; p = p->parentDispatcher()) {
-        path.push_back(p);
-        holds.push_back(p->keepAlive());
-    }
+    // Ancestors not owned by a shared pointer cannot be held: each is checked by its life token.
+    struct Hop {
+        EventDispatcher* node;
+        LifeWatch life;
+        std::shared_ptr<const Object> hold;
+    };
+    std::vector<Hop> path; // ancestors, nearest first
+    for (EventDispatcher* p = parentDispatcher(); p; p = p->parentDispatcher())
+        path.push_back(Hop{p, p->watchLife(), p->keepAlive()});
+
+    auto finish = [&event] {
+        event.phase_ = Event::NONE;
+        event.currentTarget_ = nullptr;
+        return true;
+    };
 
     event.phase_ = Event::CAPTURING_PHASE;
     for (auto it = path.rbegin(); it != path.rend() && !event.stopped_; ++it)
-        (*it)->invoke(event, true);
+        if (!it->life.gone())
+            it->node->invoke(event, true);
 
     if (!event.stopped_) {
         event.phase_ = Event::AT_TARGET; // capture listeners do not run on the target itself
-        invoke(event, false);
+        if (!invoke(event, false))
+            return finish(); // the target went: the event ends with it
     }
 
     if (event.bubbles()) {
         event.phase_ = Event::BUBBLING_PHASE;
-        for (auto* p : path) {
+        for (auto& hop : path) {
             if (event.stopped_)
                 break;
-            p->invoke(event, false);
+            if (!hop.life.gone())
+                hop.node->invoke(event, false);
         }
     }
-    event.phase_ = Event::NONE;
-    event.currentTarget_ = nullptr;
-    return true;
+    return finish();
 }
 
 } // namespace rt

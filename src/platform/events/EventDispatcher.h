@@ -93,7 +93,7 @@ private:
                          bool useCapture, int priority);
     void removeRegistration(const QString& type, const Object* owner, const QByteArray& key, bool useCapture);
     int findRegistration(const QString& type, const Object* owner, const QByteArray& key, bool useCapture) const;
-    void invoke(Event& event, bool capture);
+    bool invoke(Event& event, bool capture); // false: this dispatcher was destroyed by a handler
     void prune();
 
     std::vector<std::shared_ptr<Registration>> regs_;

@@ -95,8 +95,9 @@ bool UrlLoader::dispatchStatus(quint64 gen, int status) {
     status_ = status;
     DataEvent e(HTTP_STATUS, QString::number(status));
     e.code = status;
+    const LifeWatch life = watchLife();
     dispatchEvent(e);
-    return gen == generation_;
+    return !life.gone() && gen == generation_;
 }
 
 void UrlLoader::onDone(quint64 gen, const QByteArray &body, int status) {

@@ -8,9 +8,12 @@
 namespace rt {
 
 // One JSON file per named object under a folder. Each change rewrites the object's file
-// atomically (QSaveFile), so a killed app loses nothing that a set already returned from.
-// A file that cannot be read or parsed is renamed to "<file>.corrupt-<time>" and the object
-// starts empty: a bad file never stops the app from starting.
+// atomically (QSaveFile), so a killed app loses nothing that a set already returned from; a set
+// that changes nothing writes nothing, and after a failed write the next set writes the whole
+// object again. A file that cannot be read or parsed (or is a link, a folder, too large) is
+// renamed to "<file>.corrupt-<time>"; the values still readable in it are salvaged and written
+// back, so a bad file never stops the app from starting and loses as little as it can.
+// Temporary files of writes interrupted by a kill are removed when the store opens.
 class JsonFileStore final : public LocalStore {
 public:
     using LogFn = std::function<void(const QString&)>;
@@ -35,10 +38,15 @@ public:
 private:
     struct Entry {
         QJsonObject data;
+        bool unsaved = false; // the last write failed: storage is behind data
     };
     Entry* entryFor(const QString& name, const QString& path);
     QJsonObject load(const QString& file);
-    void setAside(const QString& file, const QString& why);
+    QByteArray readCapped(const QString& file) const;
+    QJsonObject recover(const QString& file, const QString& readable, const QString& why);
+    void setAside(const QString& file, const QString& why, qsizetype salvaged);
+    void removeStaleTemporaries();
+    bool save(const QString& file, Entry& e);
     bool write(const QString& file, const QJsonObject& data);
     void log(const QString& message) const;
 

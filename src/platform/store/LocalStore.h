@@ -9,8 +9,9 @@ namespace rt {
 
 // The phone's local key-value store: named objects (a name and a path), each a map from key to
 // value. Values are JSON values, so numbers stay numbers and text stays text between runs.
-// Every change is written through before the call returns; a missing or unreadable object reads
-// as empty. Derives from Object so that holders can tell when the store has gone.
+// Every change is written through before the call returns (a set that changes nothing writes
+// nothing; after a failed write the next set writes the object again); a missing or unreadable
+// object reads as empty, or as what could be salvaged from it. Derives from Object so that holders can tell when the store has gone.
 class LocalStore : public Object {
 public:
     ~LocalStore() override = default;

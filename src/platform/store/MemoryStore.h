@@ -2,6 +2,7 @@
 #include "platform/store/LocalStore.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace rt {
 
@@ -14,13 +15,16 @@ public:
     bool clear(const QString& name, const QString& path = QStringLiteral("/")) override;
 
     void setFailWrites(bool fail) { failWrites_ = fail; }
-    // Number of successful writes, so tests can see that every set was written through.
+    // Number of successful writes, so tests can see that every change was written through and an
+    // unchanged set wrote nothing.
     int writeCount() const { return writeCount_; }
 
 private:
     static QString keyOf(const QString& name, const QString& path) { return path + QChar(0) + name; }
+    bool written(const QString& key);
 
     QHash<QString, QJsonObject> objects_;
+    QSet<QString> unsaved_; // objects whose last write failed
     bool failWrites_ = false;
     int writeCount_ = 0;
 };

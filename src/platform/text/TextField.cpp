@@ -182,6 +182,26 @@ const TextField::Layout& TextField::layout() const {
     return *layout_;
 }
 
+namespace {
+
+// A word longer than this is broken anywhere: looking for its end again on every line it fills
+// made wrapping quadratic in the word's length.
+constexpr int LONG_WORD = 1000;
+
+bool hasLongWord(const QString& s, int from, int to) {
+    int word = 0;
+    for (int i = from; i < to; ++i) {
+        if (s[i].isSpace()) {
+            word = 0;
+        } else if (++word > LONG_WORD) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 std::unique_ptr<TextField::Layout> TextField::build(const ColorTransform* tint) const {
     auto out = std::make_unique<Layout>();
     out->wrapWidth = wordWrap_ ? boxW_ : -1;
@@ -189,6 +209,9 @@ std::unique_ptr<TextField::Layout> TextField::build(const ColorTransform* tint) 
     if (s.isEmpty())
         return out;
     const auto& runs = content_.runs();
+    // Runs and paragraphs are walked together once, so many paragraphs with many runs stay linear.
+    size_t runIdx = 0;
+    int runStart = 0;
     double y = GUTTER;
     double pendingLeading = 0;
     bool firstLine = true;
@@ -197,7 +220,11 @@ std::unique_ptr<TextField::Layout> TextField::build(const ColorTransform* tint) 
         int end = int(s.indexOf(QChar('\n'), pos));
         if (end < 0)
             end = int(s.size());
-        const TextFormat& pf = content_.formatAt(pos, default_);
+        while (runIdx + 1 < runs.size() && runStart + runs[runIdx].length <= pos) {
+            runStart += runs[runIdx].length;
+            ++runIdx;
+        }
+        const TextFormat& pf = runs.empty() ? default_ : runs[runIdx].format;
         Paragraph para;
         para.align = pf.align.value_or(TextFormatAlign::LEFT);
         para.leftEdge = GUTTER + finiteOr(pf.leftMargin) + finiteOr(pf.blockIndent);
@@ -207,10 +234,10 @@ std::unique_ptr<TextField::Layout> TextField::build(const ColorTransform* tint) 
 
         para.layout = std::make_unique<QTextLayout>(s.mid(pos, end - pos), Fonts::font(pf));
         QList<QTextLayout::FormatRange> ranges;
-        int rPos = 0;
-        for (const auto& r : runs) {
-            int a = std::max(rPos, pos), b = std::min(rPos + r.length, end);
-            rPos += r.length;
+        for (size_t ri = runIdx, rPos = size_t(runStart); ri < runs.size() && int(rPos) < end; ++ri) {
+            const TextRun& r = runs[ri];
+            int a = std::max(int(rPos), pos), b = std::min(int(rPos) + r.length, end);
+            rPos += size_t(r.length);
             if (a >= b)
                 continue;
             QTextLayout::FormatRange fr;
@@ -224,7 +251,10 @@ std::unique_ptr<TextField::Layout> TextField::build(const ColorTransform* tint) 
         para.layout->setFormats(ranges);
         QTextOption opt;
         opt.setUseDesignMetrics(true);
-        opt.setWrapMode(wordWrap_ ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        QTextOption::WrapMode wrap = QTextOption::NoWrap;
+        if (wordWrap_)
+            wrap = hasLongWord(s, pos, end) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+        opt.setWrapMode(wrap);
         opt.setAlignment(wordWrap_ && para.align == TextFormatAlign::JUSTIFY ? Qt::AlignJustify : Qt::AlignLeft);
         para.layout->setTextOption(opt);
 

@@ -106,6 +106,8 @@ bool Scheduler::runNext(qint64 target) {
     if (due > target)
         return false;
     if (mode_ == Virtual)
+        paceTo(due);
+    if (mode_ == Virtual)
         virtualNow_ = std::max(virtualNow_, due);
     if (taskDue <= frameDue) {
         auto qit = queue_.begin();
@@ -163,6 +165,7 @@ void Scheduler::runUntil(qint64 target) {
             break;
     }
     if (mode_ == Virtual) {
+        paceTo(target);
         virtualNow_ = std::max(virtualNow_, target);
         pumpQt();
     }
@@ -173,6 +176,27 @@ void Scheduler::advance(qint64 ms) {
     if (mode_ != Virtual || ms < 0)
         return;
     runUntil(virtualNow_ + ms);
+}
+
+// Waits, pumping events, until real time has caught up with a step of virtual time to `virtualTarget`.
+void Scheduler::paceTo(qint64 virtualTarget) {
+    if (pacing_ <= 0 || virtualTarget <= virtualNow_)
+        return;
+    qint64 until = pacedReal_ + (virtualTarget - virtualNow_);
+    while (real_.elapsed() < until && pacing_ > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                        int(std::max<qint64>(1, until - real_.elapsed())));
+    pacedReal_ = real_.elapsed();
+}
+
+void Scheduler::beginRealTimePacing() {
+    if (pacing_++ == 0)
+        pacedReal_ = real_.elapsed();
+}
+
+void Scheduler::endRealTimePacing() {
+    if (pacing_ > 0)
+        --pacing_;
 }
 
 void Scheduler::start() {

@@ -54,6 +54,12 @@ public:
     int ioInFlight() const { return io_; }
     void setIoWaitCapMs(int ms) { ioWaitCapMs_ = ms; }
 
+    // While a media stream is open, virtual time moves no faster than real time, so decoding (which
+    // runs in real time on its own threads) keeps up with what the app's clock says.
+    void beginRealTimePacing();
+    void endRealTimePacing();
+    bool pacingRealTime() const { return pacing_ > 0; }
+
 private:
     struct Task {
         qint64 due;
@@ -66,6 +72,7 @@ private:
     void runFrame();
     void pumpQt();
     void settleIo();
+    void paceTo(qint64 virtualTarget);
     void armRealTimer();
     qint64 nextFrameTime() const;
 
@@ -84,6 +91,8 @@ private:
     TaskId nextId_ = 1;
     int io_ = 0;
     int ioWaitCapMs_ = 5000;
+    int pacing_ = 0;
+    qint64 pacedReal_ = 0; // real ms at which virtual time last moved while pacing
     bool running_ = false;
     QTimer realTimer_;
 };

@@ -42,9 +42,10 @@ void Timer::fire() {
     bool done = repeat_ > 0 && count_ >= repeat_;
     if (done)
         stop();
+    const LifeWatch life = watchLife();
     TimerEvent e(TimerEvent::TIMER);
     dispatchEvent(e);
-    if (done) {
+    if (done && !life.gone()) {
         TimerEvent c(TimerEvent::TIMER_COMPLETE);
         dispatchEvent(c);
     }

@@ -2,8 +2,8 @@
 #include "platform/Platform.h"
 #include "platform/log/DebugLog.h"
 #include "toolkit/control/AppContext.h"
+#include "toolkit/utils/URLUtils.h"
 
-#include <QUrl>
 #include <stdexcept>
 
 namespace fenmark {
@@ -20,10 +20,9 @@ void VideoManager::launchVideo(const QString& url, const QString& title, const Q
     if (videoAdded)
         return;
     launches_.push_back({url, title, type});
-    // Stream URLs may carry tokens: the log gets the address without its query.
+    // Stream URLs may carry credentials and tokens: the log gets the address without them.
     if (auto* p = rt::Platform::currentOrNull())
-        p->log().write(QStringLiteral("[VideoManager] launch %1 \"%2\" %3")
-                           .arg(type, title, QUrl(url).adjusted(QUrl::RemoveQuery).toString()));
+        p->log().write(QStringLiteral("[VideoManager] launch %1 \"%2\" %3").arg(type, title, URLUtils::withoutSecrets(url)));
 }
 
 } // namespace fenmark

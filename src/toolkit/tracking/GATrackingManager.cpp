@@ -4,6 +4,7 @@
 #include "platform/time/Timer.h"
 #include "toolkit/control/AppContext.h"
 #include "toolkit/tracking/GATracker.h"
+#include "toolkit/utils/URLUtils.h"
 
 #include <QRegularExpression>
 
@@ -26,14 +27,6 @@ QString GATrackingManager::sanitise(const QString& name) {
         return name;
     static const QRegularExpression other(QStringLiteral("[^a-zA-Z0-9/]+"));
     return QString(name).replace(other, QStringLiteral("_"));
-}
-
-QString GATrackingManager::stripUrlQueries(const QString& text) {
-    if (text.isNull())
-        return text;
-    // scheme://rest, then "?" or "#" and everything up to the next blank
-    static const QRegularExpression query(QStringLiteral("([A-Za-z][A-Za-z0-9+.\\-]*://[^\\s?#]*)[?#]\\S*"));
-    return QString(text).replace(query, QStringLiteral("\\1"));
 }
 
 void GATrackingManager::trace(const QString& line) const {
@@ -72,15 +65,15 @@ void GATrackingManager::enqueue(TrackEntry entry) {
 }
 
 void GATrackingManager::trackPageView(const QString& page) {
-    const QString p = stripUrlQueries(page);
+    const QString p = URLUtils::withoutSecrets(page);
     trace(QStringLiteral("[TrackingManager] Added page: ") + p);
     enqueue(TrackEntry{QStringLiteral("p"), p, {}, {}, {}});
 }
 
 void GATrackingManager::trackEvent(const QString& category, const QString& action, const QString& label) {
-    const QString c = stripUrlQueries(category);
-    const QString a = stripUrlQueries(action);
-    const QString l = stripUrlQueries(label);
+    const QString c = URLUtils::withoutSecrets(category);
+    const QString a = URLUtils::withoutSecrets(action);
+    const QString l = URLUtils::withoutSecrets(label);
     trace(QStringLiteral("[TrackingManager] Added event: ") + c + QLatin1Char(':') + a + QLatin1Char(':') +
           (l.isNull() ? QStringLiteral("null") : l));
     enqueue(TrackEntry{QStringLiteral("e"), {}, c, a, l});

@@ -52,9 +52,6 @@ public:
 
     // Every run of characters other than ASCII letters, digits and "/" becomes one "_".
     static QString sanitise(const QString& name);
-    // Cuts the query and fragment off every URL in the text, so tokens in stream addresses stay
-    // on the phone.
-    static QString stripUrlQueries(const QString& text);
 
     // For inspection.
     const std::deque<TrackEntry>& queue() const { return _trackArray; }

@@ -1,6 +1,7 @@
 #include "toolkit/utils/StringUtil.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <vector>
 
@@ -447,6 +448,21 @@ QStringList StringUtil::block(const QString& text, int size, const QString& deli
         }
     }
     return out;
+}
+
+QString StringUtil::leftCharacters(const QString& text, qsizetype length) {
+    if (length <= 0)
+        return text.isNull() ? QString() : QString(QLatin1String(""));
+    if (length >= text.size())
+        return text;
+    // Only the head is examined, so a huge text costs no more than a short one; a character of
+    // more than 32 code units past the cut is cut where the head ends.
+    const QString head = text.left(length + 32);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, head);
+    graphemes.setPosition(length);
+    if (!graphemes.isAtBoundary() && graphemes.toNextBoundary() < 0)
+        return head;
+    return head.left(graphemes.position());
 }
 
 } // namespace fenmark

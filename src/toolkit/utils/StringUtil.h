@@ -48,6 +48,10 @@ public:
     static QString truncate(const QString& text, quint32 length, const QString& suffix = QStringLiteral("..."));
     static QStringList block(const QString& text, int size, const QString& delimiter = QStringLiteral("."));
 
+    // The first length code units, carried on to the end of the character the cut falls in (both
+    // halves of a surrogate pair, a letter with its combining marks), so no character is split.
+    static QString leftCharacters(const QString& text, qsizetype length);
+
     // Helpers shared with the other utilities.
     static bool isWhiteSpace(QChar c);
     static bool isWordChar(QChar c);

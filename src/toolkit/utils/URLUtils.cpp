@@ -1,5 +1,10 @@
 #include "toolkit/utils/URLUtils.h"
 
+#include "platform/net/UrlPolicy.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
 namespace fenmark {
 
 QString URLUtils::getQueryString(const QString& url) {
@@ -49,6 +54,51 @@ QStringList URLUtils::getQueryStringParamNames(const QString& url) {
         names << (eq < 0 ? pair : pair.left(eq));
     }
     return names;
+}
+
+QString URLUtils::resolve(const QString& url, const QString& base) {
+    const QString t = url.trimmed();
+    if (t.isEmpty())
+        return t;
+    // Read leniently (a blank in a path is written as %20); the checks below are strict.
+    const QUrl u(t);
+    if (u.isValid() && !u.isRelative())
+        return t;
+    // Feeds write some absolute addresses with a "/" in front ("/http://...").
+    if (t.startsWith(QLatin1Char('/'))) {
+        const QUrl rest(t.mid(1));
+        if (rest.isValid() && !rest.isRelative() && !rest.host().isEmpty())
+            return t.mid(1);
+    }
+    // The base is the address a document was fetched from, already checked by its loader.
+    const QUrl b(base.trimmed());
+    if (!rt::UrlPolicy::isWebUrl(b) || !u.isValid())
+        return t;
+    return b.resolved(u).toString(QUrl::FullyEncoded);
+}
+
+bool URLUtils::isWebAddress(const QString& url) { return !rt::UrlPolicy::parseWebUrl(url).isEmpty(); }
+
+bool URLUtils::isStreamAddress(const QString& url) {
+    if (url.isEmpty() || url.size() > rt::UrlPolicy::MAX_URL_LENGTH)
+        return false;
+    const QUrl u(url, QUrl::StrictMode);
+    if (!u.isValid() || u.host().isEmpty())
+        return false;
+    static const QStringList schemes = {QStringLiteral("http"),  QStringLiteral("https"),  QStringLiteral("rtmp"),
+                                        QStringLiteral("rtmpt"), QStringLiteral("rtmpe"),  QStringLiteral("rtmps"),
+                                        QStringLiteral("rtmpte")};
+    return schemes.contains(u.scheme().toLower());
+}
+
+QString URLUtils::withoutSecrets(const QString& text) {
+    if (text.isNull())
+        return text;
+    // scheme://, then user info up to the last "@" of the authority, then host and path, then the
+    // query or fragment up to the next blank.
+    static const QRegularExpression url(
+        QStringLiteral("([A-Za-z][A-Za-z0-9+.\\-]*://)(?:[^\\s/?#]*@)?([^\\s?#]*)(?:[?#]\\S*)?"));
+    return QString(text).replace(url, QStringLiteral("\\1\\2"));
 }
 
 } // namespace fenmark

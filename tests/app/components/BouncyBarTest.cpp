@@ -35,14 +35,14 @@ protected:
 
 TEST_F(BouncyBarTest, JoiningTheStageResetsToTheMiddleWidth) {
     EXPECT_DOUBLE_EQ(bar->width(), 112);
-    bar->setWidth(30);
+    bar->setWidth(30, 0);
     advance(2200);
     EXPECT_DOUBLE_EQ(bar->width(), 34);
     p.stage().removeChild(bar);
     p.stage().addChild(bar);
     EXPECT_DOUBLE_EQ(bar->width(), 112);
     // The whole bar stretches: track and fill alike.
-    bar->setWidth(216);
+    bar->setWidth(216, 0);
     advance(2200);
     EXPECT_DOUBLE_EQ(bar->width(), 220);
     EXPECT_DOUBLE_EQ(bar->scaleX(), 220.0 / 112);
@@ -61,13 +61,13 @@ TEST_F(BouncyBarTest, TargetsAreHeldWithinTheBounds) {
         {false, 300, 220}, {false, 0, 4}, {false, 100, 104}, {false, -50, 4}, {false, nan, 4},
     };
     for (const auto& c : cases) {
-        bar->setWidth(60); // start away from every target
+        bar->setWidth(60, 0); // start away from every target
         advance(2200);
         ASSERT_DOUBLE_EQ(bar->width(), 64);
         if (c.ratio)
             bar->setRatio(c.value);
         else
-            bar->setWidth(c.value);
+            bar->setWidth(c.value, 0);
         advance(2200);
         EXPECT_DOUBLE_EQ(bar->width(), c.expected) << (c.ratio ? "ratio " : "width ") << c.value;
     }
@@ -96,9 +96,9 @@ TEST_F(BouncyBarTest, WaitsThenSpringsPastTheTargetAndSettles) {
 
 TEST_F(BouncyBarTest, ANewTargetReplacesTheOldFromWhereTheBarStands) {
     // During the wait: the first target never shows.
-    bar->setWidth(200);
+    bar->setWidth(200, 0);
     advance(500);
-    bar->setWidth(0);
+    bar->setWidth(0, 0);
     auto [lo, hi] = sweep(1000); // the first would have been moving since 1 s
     EXPECT_DOUBLE_EQ(lo, 112);
     EXPECT_DOUBLE_EQ(hi, 112);
@@ -117,6 +117,27 @@ TEST_F(BouncyBarTest, ANewTargetReplacesTheOldFromWhereTheBarStands) {
     EXPECT_DOUBLE_EQ(bar->width(), 112);
     advance(2000);
     EXPECT_DOUBLE_EQ(bar->width(), 112); // the first target never comes back
+}
+
+TEST_F(BouncyBarTest, TheDisplayWidthIsSetAtOnceAndStopsTheSpring) {
+    bar->setWidth(0); // the display width, as for any display object
+    EXPECT_DOUBLE_EQ(bar->width(), 0);
+    bar->setWidth(100, 0);
+    advance(900);
+    EXPECT_DOUBLE_EQ(bar->width(), 0) << "waits from where it stands";
+    advance(1300);
+    EXPECT_DOUBLE_EQ(bar->width(), 104);
+
+    // A direct write during the wait or the movement ends it there.
+    bar->setRatio(1);
+    bar->setWidth(50);
+    advance(2500);
+    EXPECT_DOUBLE_EQ(bar->width(), 50);
+    bar->setRatio(0);
+    advance(1500);
+    bar->setWidth(70);
+    advance(1500);
+    EXPECT_DOUBLE_EQ(bar->width(), 70);
 }
 
 TEST_F(BouncyBarTest, ColourTintsTheWholeFill) {

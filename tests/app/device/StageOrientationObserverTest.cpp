@@ -26,10 +26,15 @@ struct Recorder : rt::Object {
     }
 };
 
-class NoSensor final : public rt::OrientationSource {
+// A phone's sensor: no reading until the first one arrives.
+class Sensor final : public rt::OrientationSource {
 public:
-    bool supported() const override { return false; }
+    explicit Sensor(bool present = true) : present_(present) {}
+    bool supported() const override { return present_; }
     void feed(double x, double y) { deliver(x, y); }
+
+private:
+    bool present_;
 };
 
 class StageOrientationObserverTest : public ::testing::Test {
@@ -47,47 +52,50 @@ protected:
 
 } // namespace
 
-TEST_F(StageOrientationObserverTest, ReadingsNotifyOnlyWhenTheDerivedOrientationChanges) {
+TEST_F(StageOrientationObserverTest, TheFirstReadingSetsTheStartAndLaterOnesNotifyOnChange) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char *what;
         std::vector<std::pair<double, double>> readings;
         Changes expected;
+        QString last;
     };
     const Case cases[] = {
-        {"upright, then upside down", {{-0.9, 0.1}, {0.9, 0.1}}, {{Obs::DEFAULT, Obs::UPSIDE_DOWN}}},
-        {"turned left, held still",
-         {{0.1, 0.9}, {0.1, 0.9}, {0.1, 0.9}},
-         {{Obs::DEFAULT, Obs::ROTATED_LEFT}}},
-        {"equal sizes count as turned", {{0.5, -0.5}}, {{Obs::DEFAULT, Obs::ROTATED_RIGHT}}},
-        {"upright all along", {{-0.9, 0.1}, {-1, 0}, {-0.6, 0.5}}, {}},
+        {"upright, then upside down", {{-0.9, 0.1}, {0.9, 0.1}}, {{Obs::DEFAULT, Obs::UPSIDE_DOWN}}, Obs::UPSIDE_DOWN},
+        {"turned left, held still", {{0.1, 0.9}, {0.1, 0.9}, {0.1, 0.9}}, {}, Obs::ROTATED_LEFT},
+        {"equal sizes count as turned", {{0.5, -0.5}}, {}, Obs::ROTATED_RIGHT},
+        {"a first reading away from upright only starts there", {{0.9, 0.1}, {0.9, -0.2}}, {}, Obs::UPSIDE_DOWN},
         {"unreadable readings are skipped",
-         {{nan, 0.9}, {0.9, nan}, {0.2, -0.9}},
-         {{Obs::DEFAULT, Obs::ROTATED_RIGHT}}},
+         {{nan, 0.9}, {0.9, nan}, {0.2, -0.9}, {-0.9, 0.1}},
+         {{Obs::ROTATED_RIGHT, Obs::DEFAULT}},
+         Obs::DEFAULT},
         {"round the clock",
          {{0.1, 0.9}, {0.9, 0.1}, {0.1, -0.9}, {-0.9, 0.1}},
-         {{Obs::DEFAULT, Obs::ROTATED_LEFT},
-          {Obs::ROTATED_LEFT, Obs::UPSIDE_DOWN},
+         {{Obs::ROTATED_LEFT, Obs::UPSIDE_DOWN},
           {Obs::UPSIDE_DOWN, Obs::ROTATED_RIGHT},
-          {Obs::ROTATED_RIGHT, Obs::DEFAULT}}},
+          {Obs::ROTATED_RIGHT, Obs::DEFAULT}},
+         Obs::DEFAULT},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ctx.reset(); // a fresh app, so a fresh observer
+        auto sensor = std::make_shared<Sensor>();
+        p.setOrientation(sensor);
         ctx = std::make_unique<AppContext>(p);
-        src = std::make_shared<rt::ScriptedOrientation>();
-        p.setOrientation(src);
         Recorder r;
         auto obs = Obs::instance();
         r.listen(*obs);
+        EXPECT_TRUE(obs->orientation().isEmpty()) << "nothing read yet";
         for (auto [x, y] : c.readings)
-            src->feedReading(x, y);
+            sensor->feed(x, y);
         EXPECT_EQ(r.seen, c.expected);
+        EXPECT_EQ(obs->orientation(), c.last);
     }
 }
 
 TEST_F(StageOrientationObserverTest, FirstScriptedTurnIsHeard) {
-    // The scripted phone reports nothing until it is turned; the observer starts from upright.
+    // The scripted phone reports its starting orientation (upright) as its first reading, so its
+    // first turn is a change.
     auto obs = Obs::instance();
     rec.listen(*obs);
     EXPECT_EQ(obs->orientation(), Obs::DEFAULT);
@@ -139,7 +147,7 @@ TEST_F(StageOrientationObserverTest, ListenerThatLeftHearsNothing) {
 }
 
 TEST_F(StageOrientationObserverTest, NoSensorMeansNoChangeEver) {
-    auto none = std::make_shared<NoSensor>();
+    auto none = std::make_shared<Sensor>(false);
     p.setOrientation(none);
     auto obs = Obs::instance();
     rec.listen(*obs);

@@ -21,7 +21,6 @@
 #include <memory>
 
 // Readable failure messages for Qt texts (internal linkage, so no clash with other test files).
-[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace fenmark {
 
@@ -55,6 +54,7 @@ public:
     }
     void updateSubScreenContent(const FeedRows& rows, const QString& type) override {
         calls.push_back({QStringLiteral("updateSubScreenContent"), type, rows.size(), false, &rows});
+        subScreenRows = rows; // sub-screen rows are no cache: they do not outlive the call
     }
     void updateSubScreenPlayoffData(const PlayoffData& record, const QString& type) override {
         calls.push_back({QStringLiteral("updateSubScreenPlayoffData"), type, record.holesVector().size(), false, &record});
@@ -63,6 +63,7 @@ public:
         calls.push_back({QStringLiteral("_removeSubScreen"), type, 0, animated, nullptr});
     }
     std::vector<Call> calls;
+    FeedRows subScreenRows;
 };
 
 class RecordingPanel : public DefaultContent {

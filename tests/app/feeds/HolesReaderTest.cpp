@@ -56,9 +56,9 @@ TEST_F(HolesReaderTest, SampleFinalHolesGiveEighteenRowsInCourseOrder) {
             << qPrintable(rows[i][1].toString());
         EXPECT_FALSE(rows[i][1].toString().contains(QStringLiteral("{{"))) << "the server expanded its tokens";
     }
-    // <stats Eagles="1" Birdies="79" Par="287" Bogeys="81" DBogey="8" Average="4.04" Rank="5" />
+    // <stats Eagles="1" Birdies="82" Par="298" Bogeys="80" DBogey="11" Average="4.04" Rank="4" />
     const QVariantList first = rows[0];
-    EXPECT_EQ(first.mid(2), (QVariantList{1.0, 79.0, 287.0, 81.0, 8.0, 4.04, 5.0}));
+    EXPECT_EQ(first.mid(2), (QVariantList{1.0, 82.0, 298.0, 80.0, 11.0, 4.04, 4.0}));
     EXPECT_EQ(first[2].typeId(), QMetaType::Double) << "the counts are numbers, not texts";
 }
 

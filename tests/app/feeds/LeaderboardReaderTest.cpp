@@ -301,9 +301,10 @@ TEST_F(LeaderboardReaderTest, FollowingKeepsOnlyFollowedPlayersAndLeavesTheLeade
     EXPECT_EQ(lastCall().arg, QStringLiteral("following"));
     EXPECT_TRUE(lastCall().flag);
     EXPECT_EQ(lastCall().list, &fm->followingArray()); // the cache itself
-    // Untouched by a Following read: no followed-list check, same board ids, info and cut.
+    // Untouched by a Following read: no followed-list check, info and cut. The board's ids are
+    // the field the picker offers, so they follow this read.
     EXPECT_EQ(shell->followingArray, (QList<double>{2.0, 5.0, 99.0}));
-    EXPECT_EQ(fm->_followPlayerLeaderBoard, (QList<int>{3, 2, 1}));
+    EXPECT_EQ(fm->_followPlayerLeaderBoard, (QList<int>{4, 2, 1, 5}));
     EXPECT_EQ(shell->championshipInfoArray, info);
     EXPECT_EQ(shell->cutID, cutID);
     EXPECT_EQ(fm->leaderboardArray().size(), 3);
@@ -316,11 +317,48 @@ TEST_F(LeaderboardReaderTest, FollowingKeepsOnlyFollowedPlayersAndLeavesTheLeade
     EXPECT_EQ(lastCall().rows, 0);
     EXPECT_TRUE(lastCall().flag);
 
-    // A leaderboard read drops followed ids that are no longer in the field.
+    // A leaderboard read keeps followed ids that are not in its field.
     shell->followingArray = {2.0, 5.0, 99.0};
     read(QStringLiteral("leaderboard"), board({player(5, "P5", "1"), player(2, "P2", "2")}));
-    EXPECT_EQ(shell->followingArray, (QList<double>{2.0, 5.0}));
+    EXPECT_EQ(shell->followingArray, (QList<double>{2.0, 5.0, 99.0}));
     EXPECT_FALSE(LeaderboardReaderTestAccess::inLeaderBoard(*fm, 1));
+}
+
+// No single publication can undo a follow, and reading one writes nothing to the store: the
+// followed players a bad board lacks come back on the Following page with the next good board.
+TEST_F(LeaderboardReaderTest, NoBadPublicationUndoesAFollowOrWritesTheStore) {
+    auto store = std::make_shared<rt::MemoryStore>();
+    platform->setStore(store);
+    shell->followingArray = {2.0, 5.0, 7.0};
+    shell->updateMyPlayersCookie();
+    const int writes = store->writeCount();
+    const QByteArray good = board({player(2, "P2", "1"), player(5, "P5", "2"), player(7, "P7", "3"), player(9, "P9", "4")});
+    const struct {
+        const char* what;
+        QByteArray doc;
+    } bad[] = {
+        {"a board of one player", board({player(9, "P9", "1")})},
+        {"changed ids", board({player(102, "P2", "1"), player(105, "P5", "2"), player(107, "P7", "3")})},
+        {"missing attributes", board({QStringLiteral(R"(name="P2")"), QStringLiteral(R"(name="P5")")})},
+        {"duplicate ids", board({player(5, "P2", "1"), player(5, "P5", "2"), player(5, "P7", "3")})},
+        {"unreadable ids", board({QStringLiteral(R"(id="1e30")"), QStringLiteral(R"(id="NaN")")})},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.what);
+        read(QStringLiteral("leaderboard"), c.doc);
+        EXPECT_EQ(shell->followingArray, (QList<double>{2.0, 5.0, 7.0}));
+        read(QStringLiteral("leaderboard"), good);
+        read(QStringLiteral("following"), good);
+        EXPECT_EQ(namesOf(fm->followingArray()), (QStringList{"P7", "P5", "P2"}));
+    }
+    EXPECT_EQ(store->writeCount(), writes) << "leaderboard reads never write an unchanged list";
+    EXPECT_EQ(store->value("myplayers", "/", "myplayersstr").toString(), "2,5,7");
+
+    // An id followed twice is one follow: the check keeps the first, and the store already has it so.
+    shell->followingArray = {2.0, 5.0, 2.0, 7.0};
+    read(QStringLiteral("leaderboard"), good);
+    EXPECT_EQ(shell->followingArray, (QList<double>{2.0, 5.0, 7.0}));
+    EXPECT_EQ(store->writeCount(), writes);
 }
 
 TEST_F(LeaderboardReaderTest, ChampionshipInfoComesFromTheRootAndTheSettings) {
@@ -359,9 +397,9 @@ TEST_F(LeaderboardReaderTest, SampleMidChampionshipReadsTheWholeFieldInOrderWith
     const LeaderboardList& rows = fm->leaderboardArray();
     ASSERT_EQ(rows.size(), 156);
     EXPECT_EQ(shell->cutID, 30179);
-    EXPECT_EQ(shell->cutScore, 6); // Hale Ibbotson: -1, +1, +6
+    EXPECT_EQ(shell->cutScore, 6); // Hale Ibbotson
     EXPECT_EQ(fm->_followPlayerLeaderBoard.size(), 156);
-    EXPECT_EQ(fm->_followPlayerLeaderBoard.front(), 61569); // the last player of the document
+    EXPECT_EQ(fm->_followPlayerLeaderBoard.front(), 20560); // the last player of the document
     EXPECT_EQ(shell->championshipInfoArray.value(0).toString(), QStringLiteral("The Fenmark Championship"));
     EXPECT_TRUE(shell->championshipInfoArray.value(1).toDateTime().isValid());
 
@@ -370,7 +408,7 @@ TEST_F(LeaderboardReaderTest, SampleMidChampionshipReadsTheWholeFieldInOrderWith
     for (auto it = rows.crbegin(); it != rows.crend(); ++it)
         shown << (*it)->playerName;
     EXPECT_EQ(shown.mid(0, 3), (QStringList{"Anders Nakamura", "Ivo Holloway", "Lorne Sandoval"}));
-    EXPECT_EQ(shown.back(), QStringLiteral("Ulric Underhill"));
+    EXPECT_EQ(shown.back(), QStringLiteral("Jory Penhallow"));
     for (qsizetype i = 1; i < rows.size(); ++i) {
         const LeaderboardData& a = *rows[i - 1];
         const LeaderboardData& b = *rows[i];
@@ -380,13 +418,13 @@ TEST_F(LeaderboardReaderTest, SampleMidChampionshipReadsTheWholeFieldInOrderWith
     }
     const LeaderboardData* cut = byId(rows, 30179);
     ASSERT_TRUE(cut);
-    EXPECT_EQ(cut->currentPosition, 72);
+    EXPECT_EQ(cut->currentPosition, 80);
     EXPECT_EQ(cut->parRelativeScore, 6);
     // Rows below the cut are those scoring over the cut player; the missed-cut players are among them.
     const auto below = std::count_if(rows.begin(), rows.end(),
                                      [&](const auto& r) { return r->parRelativeScore > shell->cutScore; });
     EXPECT_GT(below, 0);
-    const LeaderboardData* missed = byId(rows, 61569);
+    const LeaderboardData* missed = byId(rows, 20560);
     ASSERT_TRUE(missed);
     EXPECT_EQ(missed->currentRank, QStringLiteral("MC"));
     EXPECT_GT(missed->parRelativeScore, shell->cutScore);

@@ -103,12 +103,12 @@ TEST_F(NewsReadersTest, SampleNewsBecomesEightFieldRowsLastItemFirst) {
         EXPECT_EQ(r.size(), 8);
     // The first item of the document is the last row: the screen walks the list from its end.
     const FeedRow& top = rows.last();
-    EXPECT_EQ(top[0].toString(), QStringLiteral("Ivo Holloway sets the pace at halfway"));
-    EXPECT_TRUE(top[1].toString().startsWith(QStringLiteral("A second steady round"))) << qPrintable(top[1].toString());
+    EXPECT_EQ(top[0].toString(), QStringLiteral("Anders Nakamura sets the pace at halfway"));
+    EXPECT_TRUE(top[1].toString().startsWith(QStringLiteral("Anders Nakamura leads at -13"))) << qPrintable(top[1].toString());
     EXPECT_TRUE(top[2].toString().contains(QStringLiteral("newsid={F3F21879-4DB0-E5A5-E6DD-AE32F821AFB5}")));
     EXPECT_FALSE(top[3].toString().contains(QStringLiteral("{{"))) << "the server expanded the date";
     EXPECT_FALSE(top[3].toString().endsWith(QStringLiteral("BST"))) << "the screen adds the suffix";
-    EXPECT_TRUE(top[4].toString().startsWith(QStringLiteral("Ivo Holloway reached")));
+    EXPECT_TRUE(top[4].toString().startsWith(QStringLiteral("Anders Nakamura reached")));
     EXPECT_TRUE(top[5].toString().endsWith(QStringLiteral("/pics/news/1-thumb.png"))) << qPrintable(top[5].toString());
     EXPECT_EQ(top[6], top[5]);
     EXPECT_EQ(top[7].toString(), QStringLiteral("F3F21879-4DB0-E5A5-E6DD-AE32F821AFB5"));
@@ -213,7 +213,7 @@ TEST_F(NewsReadersTest, SampleWeatherInFeedOrder) {
     EXPECT_EQ(c.arg, QStringLiteral("weather"));
     EXPECT_EQ(c.list, &fm->weatherArray());
     const FeedRows& rows = fm->weatherArray();
-    ASSERT_EQ(rows.size(), 4);
+    ASSERT_EQ(rows.size(), 2); // today's, then the last round's
     const FeedRow& now = rows.first();
     ASSERT_EQ(now.size(), 6);
     EXPECT_TRUE(now[0].toDateTime().isValid());
@@ -222,8 +222,8 @@ TEST_F(NewsReadersTest, SampleWeatherInFeedOrder) {
     EXPECT_EQ(now[3].toString(), QStringLiteral("sunny intervals"));
     EXPECT_EQ(now[4].toString(), QStringLiteral("sunnyintervals"));
     EXPECT_EQ(now[5].toString(), QStringLiteral("12 mph SW"));
-    EXPECT_EQ(column(rows, 3), (QStringList{"sunny intervals", "light rain", "sunny", "cloudy"}));
-    EXPECT_LT(rows[1][0].toDateTime(), rows[2][0].toDateTime());
+    EXPECT_EQ(column(rows, 3), (QStringList{"sunny intervals", "light rain"}));
+    EXPECT_TRUE(rows[1][0].toDateTime().isValid());
 }
 
 // Documents without the reader's elements: the cached rows again, or the page's panel.
@@ -263,13 +263,39 @@ TEST_F(NewsReadersTest, EmptyDocumentsTakeTheFailureRoutes) {
 
 TEST_F(NewsReadersTest, UnusableArticlesShowTheNewsPanel) {
     const QString query = QStringLiteral("newsid={") + GUID + QStringLiteral("}");
-    for (const char* body : {"<news/>", "", "<news><item><title>T</title><text>x</text></item></news>",
-                             "<news><item><title>T</title>"}) {
+    for (const char* body : {"<news/>", "", "<news><item><title>T</title>"}) {
         SCOPED_TRACE(body);
         request(QStringLiteral("news"), NEWS_URL, body, query, QStringLiteral("readNewsArticle"));
         EXPECT_TRUE(controller->calls.empty());
         EXPECT_EQ(panel->keys, QStringList{QStringLiteral("news")});
     }
+}
+
+TEST_F(NewsReadersTest, AnArticleWithoutAPictureIsItsTextAlone) {
+    const QString query = QStringLiteral("newsid={") + GUID + QStringLiteral("}");
+    request(QStringLiteral("news"), NEWS_URL,
+            "<news><item><title>T</title><text>x</text><pubDate>Thu</pubDate></item></news>", query,
+            QStringLiteral("readNewsArticle"));
+    ASSERT_EQ(onlyCall().rows, 1);
+    EXPECT_EQ(capture->subScreenRows.first(), (FeedRow{"T", "x", "", "Thu"}));
+}
+
+TEST_F(NewsReadersTest, RelativeAddressesResolveAgainstTheFeedThatCarriedThem) {
+    request(QStringLiteral("news"), NEWS_URL, R"(<news>
+<item><title>A</title><link>story.html?id=1</link><media_thumbnail url="pics/a.png"/></item>
+<item><title>B</title><link>http://elsewhere.test/b</link><media_thumbnail url="/http://pics.test/b.png"/></item>
+<item><title>C</title><link>/c</link><media_thumbnail url="//cdn.test/c.png"/></item></news>)");
+    ASSERT_EQ(onlyCall().rows, 3);
+    const FeedRows& rows = fm->newsArray(); // last item first
+    EXPECT_EQ(column(rows, 5), (QStringList{"http://cdn.test/c.png", "http://pics.test/b.png", "http://feeds.test/pics/a.png"}));
+    EXPECT_EQ(column(rows, 6), column(rows, 5));
+    EXPECT_EQ(column(rows, 2), (QStringList{"http://feeds.test/c", "http://elsewhere.test/b", "http://feeds.test/story.html?id=1"}));
+
+    const QString query = QStringLiteral("newsid={") + GUID + QStringLiteral("}");
+    request(QStringLiteral("news"), NEWS_URL, R"(<news><item><title>T</title><media_content url="../pics/big.png"/></item></news>)",
+            query, QStringLiteral("readNewsArticle"));
+    ASSERT_EQ(onlyCall().rows, 1);
+    EXPECT_EQ(capture->subScreenRows.first()[2].toString(), QStringLiteral("http://feeds.test/pics/big.png"));
 }
 
 } // namespace

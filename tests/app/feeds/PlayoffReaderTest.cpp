@@ -69,7 +69,7 @@ TEST_F(PlayoffReaderTest, SampleFinalPlayoffBecomesTheRecordInFeedOrder) {
     expectHandedTheCache(3);
     const PlayoffData& r = fm->playoffArray();
     EXPECT_EQ(r.status(), QStringLiteral("Complete"));
-    EXPECT_EQ(r.winner(), QStringLiteral("Tobin Lindqvist"));
+    EXPECT_EQ(r.winner(), QStringLiteral("Anders Nakamura"));
     EXPECT_TRUE(r.description().startsWith(QStringLiteral("Tied after 72 holes"))) << qPrintable(r.description());
     EXPECT_EQ(r.holesCount(), 3);
     EXPECT_EQ(r.playersCount(), 2);
@@ -78,14 +78,14 @@ TEST_F(PlayoffReaderTest, SampleFinalPlayoffBecomesTheRecordInFeedOrder) {
     const PlayoffHoleData& second = *r.holesVector()[1];
     EXPECT_EQ(second.course_hole(), 17);
     EXPECT_EQ(second.par(), 4);
-    EXPECT_EQ(second.yards(), 472);
-    EXPECT_EQ(second.metres(), 432);
+    EXPECT_EQ(second.yards(), 426); // the built-in course's 17th
+    EXPECT_EQ(second.metres(), 390);
     EXPECT_EQ(second.comment(), QStringLiteral("Halved in par"));
     EXPECT_TRUE(second.dataNumber().isEmpty());
 
-    ASSERT_EQ(namesOf(r), (QStringList{"Kasper Oyelaran", "Tobin Lindqvist"}));
+    ASSERT_EQ(namesOf(r), (QStringList{"Zane van Dellen", "Anders Nakamura"}));
     const PlayoffPlayerData& winner = *r.playersVector()[1];
-    EXPECT_EQ(winner.id(), 24358);
+    EXPECT_EQ(winner.id(), 82711);
     ASSERT_EQ(winner.scoreVector().size(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(winner.scoreVector()[i]->hole_no(), i + 1);
@@ -126,7 +126,7 @@ TEST_F(PlayoffReaderTest, ReadsFirstPlayoffInAnyNamespaceWithNumbersAsGiven) {
     EXPECT_EQ(h1.metres(), 406);
     EXPECT_EQ(h1.comment(), QStringLiteral("a & b"));
     EXPECT_TRUE(std::isnan(h2.par())) << "not numeric";
-    EXPECT_EQ(h2.course_hole(), 17);
+    EXPECT_TRUE(std::isnan(h2.course_hole())) << "hexadecimal is no feed number, as in every reader";
     EXPECT_EQ(h2.yards(), 1000);
     EXPECT_EQ(h2.metres(), 0) << "absent reads as 0";
     EXPECT_EQ(h2.comment(), QString());

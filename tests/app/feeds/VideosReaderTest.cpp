@@ -68,7 +68,7 @@ TEST_F(VideosReaderTest, SampleVideosBecomeRowsInReverseFeedOrder) {
     expectHandedTheCache(6);
     ASSERT_EQ(column(rows(), 3),
               (QStringList{"Course guide: the front nine", "Course guide: the back nine", "The opening tee shot",
-                           "Round 1 highlights", "Eagle at the 13th", "Round 2 highlights"}));
+                           "Round 1 highlights", "Eagle at the 7th", "Round 2 highlights"}));
     const FeedRow& top = rows().back(); // the feed's first item
     ASSERT_EQ(top.size(), 6);
     EXPECT_EQ(top[0].toInt(), 0);
@@ -128,6 +128,19 @@ TEST_F(VideosReaderTest, NothingToShowGivesTheLastRowsOrThePanel) {
         expectHandedTheCache(1);
         EXPECT_EQ(rows()[0][3].toString(), QStringLiteral("Kept"));
     }
+}
+
+TEST_F(VideosReaderTest, RelativeAddressesResolveAndDatesAreCutBetweenCharacters) {
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80"), wink = QString::fromUtf8("\xF0\x9F\x98\x89");
+    request(rss(item("a", "Thu, 14 Ju" + grin + " 2011", QStringLiteral("media/a.mp4")) +
+                item("b", "Thu, 14 Ju" + wink + " 2011", QStringLiteral("rtmp://live.test/app/b")) +
+                QStringLiteral(R"(<item><media:thumbnail url="/pics/c.png"/><media:group><media:content url="c.mp4"/></media:group></item>)")));
+    expectHandedTheCache(3);
+    EXPECT_EQ(column(rows(), 1), (QStringList{"http://feeds.test/c.mp4", "rtmp://live.test/app/b", "http://feeds.test/media/a.mp4"}));
+    EXPECT_EQ(column(rows(), 5), (QStringList{"http://feeds.test/pics/c.png", "http://v.test/b.png", "http://v.test/a.png"}));
+    // A character the 11th unit falls in is kept whole, so the two days stay two groups.
+    EXPECT_EQ(rows()[2][2].toString(), "Thu, 14 Ju" + grin);
+    EXPECT_EQ(rows()[1][2].toString(), "Thu, 14 Ju" + wink);
 }
 
 } // namespace

@@ -581,6 +581,38 @@ TEST_F(ControllerTest, VideoAndRadioLaunchThroughTheVideoManager) {
     EXPECT_FALSE(shell->radioPlaying);
 }
 
+TEST_F(ControllerTest, OnlyStreamAddressesLaunchAndNoneLeavesItsCredentialsInTheLog) {
+    auto vm = VideoManager::getInstance();
+    auto item = std::make_shared<rt::Sprite>();
+    item->setProp(QStringLiteral("title"), QStringLiteral("Hole 18"));
+    for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "", "media/relative.mp4", "data:,x"}) {
+        item->setProp(QStringLiteral("videoStreamUrl"), QString::fromLatin1(bad));
+        cc->addVideo(item, QStringLiteral("kamp"));
+    }
+    shell->live_audiostream = QStringLiteral("javascript:alert(1)");
+    cc->playRadio(true);
+    EXPECT_TRUE(vm->launches().empty());
+    EXPECT_FALSE(shell->radioPlaying);
+    EXPECT_FALSE(AlertManager::getInstance()->alertAdded);
+
+    // A stream that carries credentials plays as given, but they reach neither the log nor the
+    // page name sent to analytics.
+    const QString secret = QStringLiteral("rtmp://fan:s3cret@live.test:1935/app/s?token=abc#key");
+    item->setProp(QStringLiteral("videoStreamUrl"), secret);
+    cc->addVideo(item, QStringLiteral("ams"));
+    shell->live_audiostream = QStringLiteral("rtmp://fan:s3cret@live.test/radio#key");
+    cc->playRadio(true);
+    ASSERT_EQ(vm->launches().size(), 2u);
+    EXPECT_EQ(vm->launches()[0].url, secret);
+    EXPECT_EQ(vm->launches()[1].type, QStringLiteral("radio"));
+    wait(2000);
+    const QStringList lines = platform->log().lines();
+    EXPECT_EQ(lines.filter(QStringLiteral("[VideoManager] launch ams \"Hole 18\" rtmp://live.test:1935/app/s")).size(), 1)
+        << qPrintable(lines.join('\n'));
+    for (const char* leak : {"s3cret", "fan", "token", "key"})
+        EXPECT_TRUE(lines.filter(QString::fromLatin1(leak)).isEmpty()) << leak << "\n" << qPrintable(lines.join('\n'));
+}
+
 TEST_F(ControllerTest, CreationOrderAndTheSingletonGuard) {
     EXPECT_THROW(ContentController{}, std::logic_error);
     try {

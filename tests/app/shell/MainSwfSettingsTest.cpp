@@ -1,5 +1,7 @@
 #include "../feeds/FeedsTestSupport.h"
 
+#include <climits>
+
 using namespace fenmark;
 using namespace fenmark::testing_support;
 
@@ -239,12 +241,14 @@ TEST_F(SettingsTest, FeedDatesInSeveralPhoneZones) {
         at(uk(2011, 7, 15, 12));
         apply(allOn());
         EXPECT_DOUBLE_EQ(shell->utcOffset, c.utcOffset);
+        // The phone's wall clock, whatever form the date keeps it in.
+        auto wall = [](const QDateTime& t) { return t.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); };
         const QDateTime start = shell->_convertDate("14-07-2011T09:00:00");
-        EXPECT_EQ(start.timeSpec(), Qt::LocalTime);
-        EXPECT_EQ(start.toString(Qt::ISODate), c.start);
-        EXPECT_EQ(shell->convertLeaderboardDate("2011-07-14T23:30:00").toString(Qt::ISODate), c.board);
+        EXPECT_EQ(wall(start), c.start);
+        EXPECT_EQ(start, QDateTime::fromString(c.start, Qt::ISODate)) << "the same instant as local time";
+        EXPECT_EQ(wall(shell->convertLeaderboardDate("2011-07-14T23:30:00")), c.board);
         const QDateTime weather = shell->convertWeatherDate("14072011T233000");
-        EXPECT_EQ(weather.toString(Qt::ISODate), c.board);
+        EXPECT_EQ(wall(weather), c.board);
         EXPECT_EQ(shell->convertWeatherDate("14072011 233000"), weather) << "character 9 is any separator";
     }
     // Out-of-range fields roll over; unreadable ones give no date.
@@ -253,10 +257,33 @@ TEST_F(SettingsTest, FeedDatesInSeveralPhoneZones) {
               QDateTime(QDate(2011, 8, 1), QTime(0, 30), QTimeZone::utc()));
     EXPECT_EQ(shell->_convertDate("32-07-2011T00:30:00").toUTC(),
               QDateTime(QDate(2011, 7, 31), QTime(23, 30), QTimeZone::utc()));
-    for (const char* bad : {"", "14-07-2011", "14-07-2011T09", "ab-07-2011T09:00:00"})
+    // Fields are read from their digits: signs, exponents, points and blanks make no date, and no
+    // field can become a number too large for its int (these once overflowed).
+    for (const char* bad : {"", "14-07-2011", "14-07-2011T09", "ab-07-2011T09:00:00", "24-12-1e30T09:00:00",
+                            "14-07-9e99T09:00:00", "14-07-2011T-1:00:00", "14-07-2011T 9:00:00", "1.-07-2011T09:00:00",
+                            "14-07-2011T09:00:0x"})
         EXPECT_FALSE(shell->_convertDate(bad).isValid()) << bad;
-    EXPECT_FALSE(shell->convertLeaderboardDate("2011-07-14").isValid());
-    EXPECT_FALSE(shell->convertWeatherDate("1407201").isValid());
+    for (const char* bad : {"2011-07-14", "1e30-07-14T10:00:00", "2011-07-14T1e:00:00", "+011-07-14T10:00:00"})
+        EXPECT_FALSE(shell->convertLeaderboardDate(bad).isValid()) << bad;
+    for (const char* bad : {"1407201", "17071e30 120000", "1407-011 120000"})
+        EXPECT_FALSE(shell->convertWeatherDate(bad).isValid()) << bad;
+    // The largest time fields the layout can hold still roll over into a date.
+    EXPECT_EQ(shell->convertLeaderboardDate("2011-12-31T99:99:99").toUTC(),
+              QDateTime(QDate(2012, 1, 4), QTime(4, 40, 39), QTimeZone::utc()));
+}
+
+// A schedule whose dates cannot be read gives windows that never match and no crash, however large
+// the text's numbers.
+TEST_F(SettingsTest, HugeScheduleNumbersGiveNoDate) {
+    MainSwf::Rows rows = allOn();
+    rows[0] = {QStringLiteral("refresh"), QStringLiteral("1e30")};
+    rows[7] = {QStringLiteral("start"), QStringLiteral("24-12-1e30T09:00:00")};
+    apply(rows, this->rows({{"24-12-1e30", "09:00:00", "19:00:00", "R1"}, {"14-07-2011", "9e99:00:00", "1e30:00:00", "R2"}}),
+          this->rows({{"1e30-07-2011", "08:00:00", "20:00:00", "Radio"}}));
+    EXPECT_EQ(shell->config_refresh_ms, INT_MAX);
+    EXPECT_FALSE(shell->tournamentStartDate.isValid());
+    EXPECT_EQ(shell->checkVideoStatusLive("video"), "BAD DATE");
+    EXPECT_EQ(shell->returnLive("audio"), "BAD DATE");
 }
 
 // Across the phone's own change of clocks, a date keeps its instant: the offset of today is not
@@ -273,6 +300,22 @@ TEST_F(SettingsTest, DatesKeepTheirInstantAcrossAClockChange) {
               QDateTime(QDate(2011, 3, 14), QTime(10, 0), QTimeZone::utc()));
     EXPECT_EQ(shell->_convertDate("14-07-2011T10:00:00").toUTC(),
               QDateTime(QDate(2011, 7, 14), QTime(9, 0), QTimeZone::utc()));
+}
+
+// On the UK's days of clock change every schedule time lands where the zone puts it, on either side
+// of the change (the hour that the spring change skips has no wall time to compare).
+TEST_F(SettingsTest, ScheduleTimesOnTheDaysOfAClockChange) {
+    const QTimeZone london("Europe/London");
+    ASSERT_TRUE(london.isValid());
+    for (const QDate day : {QDate(2011, 3, 27), QDate(2011, 10, 30), QDate(2011, 10, 29), QDate(2011, 3, 28)}) {
+        for (int minutes = 0; minutes < 24 * 60; minutes += 30) {
+            const QTime t(minutes / 60, minutes % 60);
+            if (day == QDate(2011, 3, 27) && t.hour() == 1)
+                continue;
+            const QString text = day.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('T') + t.toString(QStringLiteral("HH:mm:ss"));
+            EXPECT_EQ(shell->_convertDate(text).toUTC(), QDateTime(day, t, london).toUTC()) << text.toStdString();
+        }
+    }
 }
 
 // ---- the reload cycle ----

@@ -2,6 +2,7 @@
 #include "app/alert/AlertManager.h"
 #include "app/feeds/FeedsManager.h"
 #include "app/shell/MainSwf.h"
+#include "app/feeds/FeedsTestSupport.h"
 #include "platform/Platform.h"
 #include "platform/device/RecordingBrowser.h"
 #include "platform/display/Bitmap.h"
@@ -11,6 +12,9 @@
 #include "platform/store/JsonFileStore.h"
 #include "toolkit/components/loaders/SpinningLoader.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -102,7 +106,7 @@ TEST_F(ShellTest, ScreenMeasuring) {
     }
 }
 
-TEST_F(ShellTest, FollowedPlayersRestoredStoredAndPruned) {
+TEST_F(ShellTest, FollowedPlayersRestoredStoredAndKept) {
     storeFollowed("12,34");
     build();
     ASSERT_EQ(shell().followingArray, (QList<double>{12, 34}));
@@ -114,20 +118,54 @@ TEST_F(ShellTest, FollowedPlayersRestoredStoredAndPruned) {
     // Written through: a fresh store on the same folder sees it at once.
     EXPECT_EQ(storedFollowed().toString(), "12,34,56");
 
+    // A leaderboard without some of them forgets nobody.
     FeedsManager::getInstance()->_followPlayerLeaderBoard = {34, 99};
     shell()._feedsManager = FeedsManager::getInstance();
     shell().checkFollowingArray();
-    EXPECT_EQ(shell().followingArray, (QList<double>{34}));
-    EXPECT_EQ(storedFollowed().toString(), "34");
+    EXPECT_EQ(shell().followingArray, (QList<double>{12, 34, 56}));
+    EXPECT_EQ(storedFollowed().toString(), "12,34,56");
 }
 
 TEST_F(ShellTest, EmptyOrJunkStoredValuesGiveNoFollowedPlayers) {
-    for (QString v : {QString(), QStringLiteral("undefined"), QStringLiteral("")}) {
+    for (QString v : {QString(), QStringLiteral("undefined"), QStringLiteral(""), QStringLiteral(",x,1e30,NaN,0x10,2.5,0,-4, ")}) {
         TearDown();
         storeFollowed(v);
         build();
         EXPECT_TRUE(shell().followingArray.isEmpty()) << v.toStdString();
     }
+    // Readable ids among junk are kept, each once.
+    TearDown();
+    storeFollowed("12,abc,12, 34 ,1e30,-3.5");
+    build();
+    EXPECT_EQ(shell().followingArray, (QList<double>{12, 34}));
+}
+
+// A store that cannot take a write: the failure is logged, the user's choices hold for the session,
+// and the whole list is written by the next change once storage works again. Unchanged lists are
+// never written.
+TEST_F(ShellTest, AFailedStoreWriteIsLoggedKeptAndRetried) {
+    storeFollowed("1");
+    build();
+    const QString file = rt::JsonFileStore(dir.path()).fileFor("myplayers", "/").value();
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file)); // a folder in the file's place: every write fails
+    shell().followingArray.append(2);
+    shell().updateMyPlayersCookie();
+    EXPECT_TRUE(log->contains("[MainSwf] followed players could not be stored"));
+    EXPECT_EQ(shell().followingArray, (QList<double>{1, 2}));
+
+    ASSERT_TRUE(QDir().rmdir(file));
+    shell().updateMyPlayersCookie(); // the same list: the failed write is owed, so it is tried again
+    EXPECT_EQ(storedFollowed().toString(), "1,2");
+    shell().followingArray.append(3);
+    shell().updateMyPlayersCookie();
+    EXPECT_EQ(storedFollowed().toString(), "1,2,3");
+
+    // Unchanged: nothing is written (the file removed behind the app's back stays away).
+    ASSERT_TRUE(QFile::remove(file));
+    shell().updateMyPlayersCookie();
+    shell().checkFollowingArray();
+    EXPECT_FALSE(QFileInfo::exists(file));
 }
 
 TEST_F(ShellTest, UnreachableAtLaunchShowsTheAlertThenReachabilityStartsTheConfiguration) {
@@ -146,6 +184,37 @@ TEST_F(ShellTest, UnreachableAtLaunchShowsTheAlertThenReachabilityStartsTheConfi
     EXPECT_EQ(net->requestCount(CONFIG), 1) << "the first positive report starts the configuration load";
     wait(12000);
     EXPECT_EQ(net->requestCount(CONFIG), 1) << "later reports only update the connection flag";
+}
+
+TEST_F(ShellTest, AConfigurationThatLoadsLaterClosesItsAlertAndTheIndicatorEnds) {
+    build();
+    net->setBody(CONFIG, "", 503);
+    wait(5000);
+    auto alert = AlertManager::getInstance();
+    auto loader = SpinningLoader::getInstance();
+    ASSERT_TRUE(alert->alertAdded) << "the failed configuration with no feed table shows the alert";
+    ASSERT_TRUE(loader->shown());
+
+    // The reload cycle finds the configuration again, with no tap on the alert.
+    net->setBody(CONFIG, testing_support::configXml());
+    wait(MainSwf::MIN_CONFIG_REFRESH_MS + 1000);
+    EXPECT_FALSE(FeedsManager::getInstance()->feedTable().isEmpty());
+    EXPECT_FALSE(alert->alertAdded);
+    EXPECT_EQ(shell().getChildByName("alertScreen"), nullptr) << "no alert over the loaded page";
+    EXPECT_FALSE(loader->shown()) << "the first page ended the busy indicator";
+}
+
+TEST_F(ShellTest, ReachabilityThatComesBackClosesTheLaunchAlert) {
+    build(480, 800, false);
+    wait(4500);
+    auto alert = AlertManager::getInstance();
+    ASSERT_TRUE(alert->alertAdded);
+    net->setBody(PROBE, "ok", 200);
+    net->setBody(CONFIG, testing_support::configXml());
+    wait(7000);
+    ASSERT_FALSE(FeedsManager::getInstance()->feedTable().isEmpty());
+    EXPECT_FALSE(alert->alertAdded) << "the retry the alert offered has happened";
+    EXPECT_EQ(shell().getChildByName("alertScreen"), nullptr);
 }
 
 TEST_F(ShellTest, SharedOperations) {

@@ -21,6 +21,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
 using namespace fenmark;
 using namespace fenmark::testing_support;
@@ -445,15 +446,20 @@ TEST_F(CourseViewTest, StatisticsPageShowsTheLineThePictureAndBarsOfEachShare) {
     }
 }
 
-TEST_F(CourseViewTest, BarsStartOneSecondAfterTheirDelay) {
+TEST_F(CourseViewTest, BarsStartFromNothingOneSecondAfterTheirDelay) {
     auto page = openFirstHole(FeedRows{holeRow(1, {0, 0, 100, 0, 0})});
     ASSERT_TRUE(page);
-    auto par = childrenOf<CourseHoleStatsSegment>(*page->content())[2]->scaleBar();
-    const double start = par->width();
+    auto lines = childrenOf<CourseHoleStatsSegment>(*page->content());
+    for (const auto& line : lines)
+        EXPECT_DOUBLE_EQ(line->scaleBar()->width(), 0) << qPrintable(line->name());
+    auto par = lines[2]->scaleBar();
     wait(1150); // the par bar waits 1 s plus its 0.2 s delay
-    EXPECT_DOUBLE_EQ(par->width(), start);
+    EXPECT_DOUBLE_EQ(par->width(), 0);
     wait(400);
-    EXPECT_NE(par->width(), start);
+    EXPECT_GT(par->width(), 0);
+    wait(1500);
+    EXPECT_DOUBLE_EQ(par->width(), 220);
+    EXPECT_DOUBLE_EQ(lines[0]->scaleBar()->width(), 4);
 }
 
 TEST_F(CourseViewTest, InformationPageShowsTheStoryScrollsWhenLongAndClosesBackToTheStatistics) {
@@ -582,14 +588,31 @@ TEST_F(CourseViewTest, LinksPageListsTheRowsInOrderAndATapOpensTheLink) {
     EXPECT_EQ(shell->_contentLayer()->numChildren(), 0);
 }
 
-TEST_F(CourseViewTest, FeedTextInTheStatisticsLineIsShownAsWritten) {
-    // The video address and the numbers come from the feed; a title with markup characters stays text.
-    FeedRow odd{1, QStringLiteral("<b>&amp;"), 1.0, 2.0, 3.0, 4.0, 5.0, std::nan(""), 7.25};
+TEST_F(CourseViewTest, StatisticsThatAreNoNumbersShowADash) {
+    // The video address and the numbers come from the feed: a title with markup characters stays
+    // text, and a count, average or rank that is no number reads "–", never "NaN".
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    FeedRow odd{1, QStringLiteral("<b>&amp;"), 1.0, nan, 3.0, inf, 5.0, nan, 7.25};
     auto page = openFirstHole(FeedRows{odd});
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->subTitle(), QStringLiteral("444 Yards | Par 4 | Average NaN | Rank 7.25"));
+    EXPECT_EQ(page->subTitle(), QStringLiteral("444 Yards | Par 4 | Average \u2013 | Rank 7.25"));
     EXPECT_EQ(page->videoButton()->prop("videoStreamUrl").toString(), QStringLiteral("<b>&amp;"));
     EXPECT_EQ(page->infoBtn()->prop("videoStreamUrl").toString(), QStringLiteral("<b>&amp;"));
+    auto lines = childrenOf<CourseHoleStatsSegment>(*page->content());
+    ASSERT_EQ(lines.size(), 5u);
+    const QStringList values{"1", "\u2013", "3", "\u2013", "5"};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(lines[size_t(k)]->valueText()->text(), values[k]) << k;
+    wait(3000);
+    EXPECT_NEAR(lines[1]->scaleBar()->width(), 4, 0.01) << "no number, no share";
+    EXPECT_NEAR(lines[2]->scaleBar()->width(), 4 + 220.0 * 3 / 9, 0.01);
+
+    FeedRow withRank{1, QString(), 1.0, 1.0, 1.0, 1.0, 1.0, 4.5, -inf};
+    view->removeArticle();
+    view->removeContent();
+    page = openFirstHole(FeedRows{withRank});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->subTitle(), QStringLiteral("444 Yards | Par 4 | Average 4.5 | Rank \u2013"));
 }
 
 TEST_F(CourseViewTest, TeardownLeavesNoHandlerOnTheHoleRows) {

@@ -198,18 +198,27 @@ TEST(LeaderboardScoreText, BoxRules) {
     const Case cases[] = {
         {-3, "-3", "-3", "-3"}, {0, "Par", "Par", ""},  {4, "+4", "+4", "+4"},    {29, "+29", "+29", "+29"},
         {30, "30", "+30", "30"}, {71, "71", "+71", "71"}, {280, "280", "+280", "280"}, {-12, "-12", "-12", "-12"},
-        {2.5, "+2.5", "+2.5", "+2.5"}, {NaN, "", "", ""}, {INFINITY, "", "", ""}, {-0.0, "Par", "Par", ""},
+        {2.5, "+2.5", "+2.5", "+2.5"}, {NaN, "", "", ""}, {-0.0, "Par", "Par", ""},
+        // No golf score: shown as a dash, never as the number.
+        {INFINITY, "\u2013", "\u2013", "\u2013"}, {-INFINITY, "\u2013", "\u2013", "\u2013"},
+        {99999999999, "\u2013", "\u2013", "\u2013"}, {-1000, "\u2013", "\u2013", "\u2013"},
+        {999, "999", "+999", "999"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.v);
-        EXPECT_EQ(ScoreText::round(c.v), QString::fromLatin1(c.round));
-        EXPECT_EQ(ScoreText::toPar(c.v), QString::fromLatin1(c.toPar));
-        EXPECT_EQ(ScoreText::strokes(c.v), QString::fromLatin1(c.strokes));
+        EXPECT_EQ(ScoreText::round(c.v), QString::fromUtf8(c.round));
+        EXPECT_EQ(ScoreText::toPar(c.v), QString::fromUtf8(c.toPar));
+        EXPECT_EQ(ScoreText::strokes(c.v), QString::fromUtf8(c.strokes));
     }
     EXPECT_EQ(ScoreText::roundText("0"), "Par");
     EXPECT_EQ(ScoreText::roundText("-2"), "-2");
     EXPECT_EQ(ScoreText::roundText(""), "");
     EXPECT_EQ(ScoreText::roundText("00"), "00");
+    // Feed text stays as written unless it spells a number no score can be.
+    for (const char* absurd : {"nan", "NaN", "inf", "-Infinity", "1e309", "+99999999999", " 1e4 "})
+        EXPECT_EQ(ScoreText::roundText(QString::fromLatin1(absurd)), QStringLiteral("\u2013")) << absurd;
+    for (const char* kept : {"-2", "+5", "71", "WD", "E", "13:45", "10*", "<i>"})
+        EXPECT_EQ(ScoreText::feedText(QString::fromLatin1(kept)), QString::fromLatin1(kept)) << kept;
     EXPECT_TRUE(std::isnan(ScoreText::parse("")));
     EXPECT_TRUE(std::isnan(ScoreText::parse("E")));
     EXPECT_EQ(ScoreText::parse(" +5"), 5);
@@ -258,6 +267,22 @@ TEST_F(LeaderboardViewTest, SegmentsWriteTheirBoxesAndEscapeFeedText) {
     EXPECT_EQ(l.boxText("totalBox"), "+5");
     l.setTotal(0);
     EXPECT_EQ(l.boxText("totalBox"), "");
+
+    // Out of the feed's reach: absurd round texts, hole counts and hole texts.
+    l.setRoundText("1e309", "r1Box");
+    l.setRoundText("nan", "r2Box");
+    EXPECT_EQ(l.boxText("r1Box"), QStringLiteral("\u2013"));
+    EXPECT_EQ(l.boxText("r2Box"), QStringLiteral("\u2013"));
+    p.setNumberOfHolesPlayed(2000000000);
+    EXPECT_EQ(p.boxText("holeBox"), QStringLiteral("\u2013"));
+    p.setNumberOfHolesPlayed(-3);
+    EXPECT_EQ(p.boxText("holeBox"), QStringLiteral("\u2013"));
+    p.setNumberHole("+99999999999");
+    EXPECT_EQ(p.boxText("holeBox"), QStringLiteral("\u2013"));
+    p.setParRelativeScore(99999999999);
+    p.setTotal(-INFINITY);
+    EXPECT_EQ(p.boxText("parBox"), QStringLiteral("\u2013"));
+    EXPECT_EQ(p.boxText("totalBox"), QStringLiteral("\u2013"));
 }
 
 TEST_F(LeaderboardViewTest, RowsTopDownWithCutLineAndDimming) {

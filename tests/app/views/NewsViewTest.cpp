@@ -6,12 +6,16 @@
 #include "app/views/NewsArticle.h"
 #include "app/views/NewsView.h"
 #include "app/views/WeatherScreen.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/text/TextField.h"
 #include "toolkit/components/image/ImageContainer.h"
+#include "toolkit/components/loaders/PercentLoader.h"
 #include "toolkit/components/loaders/SpinningLoader.h"
 #include "toolkit/components/scroller/Scroller.h"
+
+#include <QSet>
 
 using namespace fenmark;
 using namespace fenmark::testing_support;
@@ -122,8 +126,7 @@ protected:
 
 TEST_F(NewsViewTest, TopStoriesInFeedOrderWithTheFirstTallerAndNoScrollerWhenTheyFit) {
     FeedRows list = stories(3);
-    list[0][5] = list[0][6] = QStringLiteral("/http://pics.test/3.png"); // a leading "/" is dropped
-    list[1][5] = list[1][6] = QStringLiteral("javascript:alert(1)");     // never fetched
+    list[1][5] = list[1][6] = QStringLiteral("javascript:alert(1)"); // never fetched
     list[1][0] = QStringLiteral("A longer title that needs a second and a third line to say all it has to say");
     showBusy();
     view->addTopStories(list);
@@ -137,7 +140,8 @@ TEST_F(NewsViewTest, TopStoriesInFeedOrderWithTheFirstTallerAndNoScrollerWhenThe
     EXPECT_EQ(r[0]->pubDate(), QStringLiteral("Thu, 14 Jul 2011 09:05 BST"));
     EXPECT_EQ(r[0]->mediaThumb(), QStringLiteral("http://pics.test/1.png"));
     EXPECT_EQ(r[2]->mediaThumb(), QStringLiteral("http://pics.test/3.png"));
-    EXPECT_EQ(r[1]->mediaThumb(), QString()) << "only web addresses are loaded";
+    EXPECT_FALSE(r[1]->imageContainer()->loading()) << "only web addresses are loaded";
+    EXPECT_EQ(net->requestCount(QStringLiteral("javascript:alert(1)")), 0);
     EXPECT_EQ(r[0]->imageHeight(), 140 - 14);
     EXPECT_EQ(r[2]->imageHeight(), 100 - 14);
 
@@ -155,6 +159,35 @@ TEST_F(NewsViewTest, TopStoriesInFeedOrderWithTheFirstTallerAndNoScrollerWhenThe
     EXPECT_EQ(view->contentHolder()->y(), shell->menuHeightTop + 15);
     EXPECT_FALSE(view->clockAdded());
     EXPECT_FALSE(busyShown());
+}
+
+TEST_F(NewsViewTest, FlattenedRowsHoldNoLoaderWhateverTheirThumbnailsDo) {
+    // Thumbnails that are slow, that fail, and that are no web address at all.
+    FeedRows list = stories(3);
+    net->setBody(QStringLiteral("http://pics.test/1.png"), QByteArray("slow"), 200, 60000);
+    net->setBody(QStringLiteral("http://pics.test/2.png"), QByteArray("missing"), 404, 10);
+    list[0][5] = list[0][6] = QStringLiteral("pics/relative.png");
+    view->addTopStories(list);
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 3u);
+    for (const auto& row : r) {
+        SCOPED_TRACE(row->title().toStdString());
+        auto bitmap = std::dynamic_pointer_cast<rt::Bitmap>(row->getChildAt(0));
+        ASSERT_TRUE(bitmap);
+        // The thumbnail's square in the row's picture is the plain background: no "0", no bar.
+        const QImage& pixels = bitmap->bitmapData()->image();
+        const int pad = 7, side = row->imageHeight();
+        QSet<QRgb> colours;
+        for (int y = pad; y < pad + side; ++y)
+            for (int x = pad; x < pad + side; ++x)
+                colours.insert(pixels.pixel(x, y));
+        EXPECT_EQ(colours.size(), 1) << "the loader was drawn into the row";
+        EXPECT_TRUE(row->imageContainer()->visible()) << "the live thumbnail stays above the picture";
+    }
+    wait(1000);
+    EXPECT_TRUE(r[0]->imageContainer()->loader->visible()) << "the slow one still shows its live loader";
+    EXPECT_FALSE(r[1]->imageContainer()->loader->visible()) << "the failed one shows nothing";
+    EXPECT_FALSE(r[2]->imageContainer()->loader->visible()) << "nor does the one that is no address";
 }
 
 TEST_F(NewsViewTest, TapOpensTheArticleAndClosingMakesTheRowsTappableAgain) {
@@ -230,7 +263,7 @@ TEST_F(NewsViewTest, LongListScrollsAndADragOpensNothing) {
     QString text;
     for (int i = 0; i < 60; ++i)
         text += QStringLiteral("A line of the article's text that wraps. ");
-    view->updateNewsArticle({{QStringLiteral("Title"), text, QStringLiteral("/http://pics.test/big.png"), QStringLiteral("d")}});
+    view->updateNewsArticle({{QStringLiteral("Title"), text, QStringLiteral("http://pics.test/big.png"), QStringLiteral("d")}});
     auto page = article();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->imageContainer()->source(), QStringLiteral("http://pics.test/big.png"));
@@ -293,6 +326,72 @@ TEST_F(NewsViewTest, WeatherShowsTheFirstRowOnly) {
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->imageHolder()->currentFrame(), 1);
     EXPECT_TRUE(screen->detailsText()->text().startsWith(QStringLiteral("Volcanic Ash")));
+}
+
+namespace {
+
+// How many pixels of the icon's frame are the gold of the sun.
+int sunPixels(const rt::MovieClip& icon) {
+    rt::BitmapData pixels(240, 180, true, 0);
+    pixels.draw(icon);
+    int n = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            if ((pixels.getPixel32(x, y) & 0xFFFFFF) == 0xC9A227)
+                ++n;
+    return n;
+}
+
+} // namespace
+
+TEST_F(NewsViewTest, WeatherIconsKnowTheUsualForecastsByDayAndNightAndNoneIsNeutral) {
+    struct Case {
+        const char* forecast;
+        const char* label;
+        bool sun;
+    } cases[] = {
+        {"Clear", "clear", true},
+        {"Clear night", "clearnight", false},
+        {"Sunny", "sunny", true},
+        {"Sunny Intervals", "sunnyintervals", true},
+        {"Partly cloudy (night)", "partlycloudynight", false},
+        {"Light Cloud", "lightcloud", false},
+        {"Thick Cloud", "thickcloud", false},
+        {"Drizzle", "drizzle", false},
+        {"Light Rain", "lightrain", false},
+        {"Heavy Rain", "heavyrain", false},
+        {"Light Rain Showers", "lightrainshowers", true},
+        {"Heavy rain shower (day)", "heavyrainshowerday", true},
+        {"Heavy Rain Showers Night", "heavyrainshowersnight", false},
+        {"Sleet", "sleet", false},
+        {"Snow", "snow", false},
+        {"Snow Showers", "snowshowers", true},
+        {"Hail", "hail", false},
+        {"Thunder", "thunder", false},
+        {"Thundery Showers", "thunderyshowers", false},
+        {"Fog", "fog", false},
+        {"Mist", "mist", false},
+        {"Strong Winds", "strongwinds", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.forecast);
+        view->removeContent();
+        view->addWeather({{QDateTime(), "5", "1", c.forecast, "", "calm"}});
+        auto screen = std::dynamic_pointer_cast<WeatherScreen>(view->currentArticle());
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->imageHolder()->currentFrameLabel(), QString::fromLatin1(c.label));
+        EXPECT_GT(screen->imageHolder()->currentFrame(), 1);
+        EXPECT_EQ(sunPixels(*screen->imageHolder()) > 0, c.sun) << "the sun by day only";
+    }
+    // An unknown forecast, or none, gets the neutral icon: no sun.
+    for (const char* unknown : {"volcanic ash", ""}) {
+        view->removeContent();
+        view->addWeather({{QDateTime(), "5", "1", unknown, "", "calm"}});
+        auto screen = std::dynamic_pointer_cast<WeatherScreen>(view->currentArticle());
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->imageHolder()->currentFrame(), 1);
+        EXPECT_EQ(sunPixels(*screen->imageHolder()), 0) << "an unknown sky is not a sunny one";
+    }
 }
 
 TEST_F(NewsViewTest, CountdownBeforeTheStartSitsAboveTheListAndRebuildsAtZero) {

@@ -11,6 +11,7 @@
 #include "app/components/leaderboard/StatisticsScreen.h"
 #include "app/components/leaderboard/StatisticsSegment.h"
 #include "app/views/LeaderboardView.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/text/TextField.h"
@@ -18,8 +19,11 @@
 #include "toolkit/components/scroller/Scroller.h"
 #include "toolkit/components/scroller/ScrollerHorizontal.h"
 
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <tuple>
 
 using namespace fenmark;
 using namespace fenmark::testing_support;
@@ -133,7 +137,8 @@ TEST_F(PlayerScreensTest, ProfileLongTextScrollsAndEmptyReplyShowsPanel) {
     auto profile = std::static_pointer_cast<PlayerProfile>(view->articleArray().back());
     EXPECT_TRUE(profile->scrollerAdded());
     EXPECT_EQ(profile->articleScroller()->heightView(), 400);
-    EXPECT_TRUE(profile->imageContainer()->source().isEmpty()) << "no non-web address is loaded";
+    EXPECT_FALSE(profile->imageContainer()->loading()) << "no non-web address is loaded";
+    EXPECT_EQ(net->requestCount(QStringLiteral("javascript:alert(1)")), 0);
 
     view->addPlayerProfile(nullptr);
     panel->keys.clear();
@@ -224,6 +229,104 @@ TEST_F(PlayerScreensTest, ScorecardSumsReadFromTheDump) {
         EXPECT_TRUE(dump.contains(QString::fromLatin1(text))) << text;
 }
 
+// One cell of the scorecard's grid as it was drawn: its text and its frame ("" when hidden).
+struct Cell {
+    QString text, frame;
+};
+
+// The grid's cells by (row, column), read from the dump its picture keeps: row 0 is the header,
+// 1 to 4 the days, 5 the par row; columns 0 to 8 holes 1 to 9, 9 OUT, 10 to 18, 19 IN, 20 TOTAL.
+std::map<std::pair<int, int>, Cell> gridCells(const ScoreCardScreen& card) {
+    std::map<std::pair<int, int>, Cell> out;
+    auto scroller = card.articleScroller();
+    auto picture = scroller ? std::dynamic_pointer_cast<rt::Bitmap>(scroller->content()) : nullptr;
+    if (!picture || !picture->bitmapData())
+        return out;
+    const double step = card.cellSide + 5, top = card.gridTop + 2.5;
+    const QRegularExpression cellLine(QStringLiteral("^[| ]*\\| ScoreCardSegment \\((-?\\d+),(-?\\d+) "));
+    const QRegularExpression bgLine(QStringLiteral("MovieClip \"bg\" \\([^)]*\\)( hidden)? frame=\\d+ \"([^\"]*)\""));
+    const QRegularExpression textLine(QStringLiteral("TextField \"contentText\" \\([^)]*\\) text=\"([^\"]*)\""));
+    std::pair<int, int> at{-1, -1};
+    for (const QString& l : picture->bitmapData()->drawnFrom().split(QLatin1Char('\n'))) {
+        if (auto m = cellLine.match(l); m.hasMatch()) {
+            at = {int(std::lround((m.captured(2).toDouble() - top) / step)), int(std::lround(m.captured(1).toDouble() / step))};
+            out[at] = Cell{};
+        } else if (auto b = bgLine.match(l); b.hasMatch() && at.first >= 0) {
+            out[at].frame = b.captured(1).isEmpty() ? b.captured(2) : QString();
+        } else if (auto t = textLine.match(l); t.hasMatch() && at.first >= 0) {
+            out[at].text = t.captured(1);
+        }
+    }
+    return out;
+}
+
+// A round as the reader stores it: the scores walked in the given order, kept last-first.
+QVariant walkedRound(const QList<std::tuple<int, QString, QString>>& walked) {
+    QVariantList s;
+    for (const auto& [hole, strokes, topar] : walked)
+        s.prepend(QVariant(QVariantList{QString::number(hole), strokes, topar}));
+    return QVariant(FeedRow{"1", "", "", "", "", "", "", "", QVariant(s)});
+}
+
+TEST_F(PlayerScreensTest, ScorecardPlacesScoresByHoleAndTotalsARoundInPlayToPar) {
+    view->addScoreCard(rowItem(9, "Cy", "T2"));
+    auto card = std::dynamic_pointer_cast<ScoreCardScreen>(view->articleArray().back());
+    ASSERT_TRUE(card);
+    QVariantList pars;
+    for (int h = 18; h >= 1; --h)
+        pars << QVariant(QVariantList{QString::number(h), QStringLiteral("4")});
+
+    // Day 1: off the 10th tee, through 12 (10 to 18, then 1 to 3), a birdie on the 10th.
+    QList<std::tuple<int, QString, QString>> tenthTee;
+    for (int h : {10, 11, 12, 13, 14, 15, 16, 17, 18, 1, 2, 3})
+        tenthTee << std::make_tuple(h, QString(h == 10 ? "3" : "4"), QString(h == 10 ? "-1" : "0"));
+    // Day 2: three under through six.
+    QList<std::tuple<int, QString, QString>> threeUnder;
+    for (int h = 1; h <= 6; ++h)
+        threeUnder << std::make_tuple(h, QString(h % 2 ? "3" : "4"), QString(h % 2 ? "-1" : "0"));
+    // Day 3: a whole round off the 10th tee, one bogey.
+    QList<std::tuple<int, QString, QString>> whole;
+    for (int h : {10, 11, 12, 13, 14, 15, 16, 17, 18, 1, 2, 3, 4, 5, 6, 7, 8, 9})
+        whole << std::make_tuple(h, QString(h == 2 ? "5" : "4"), QString(h == 2 ? "+1" : "0"));
+    // Day 4: a withdrawal, a broken number and a hole given twice.
+    QList<std::tuple<int, QString, QString>> odd{{1, "4", "0"}, {2, "nan", "WD"}, {3, "+99999999999", "0"}, {1, "9", "+5"}};
+    // Stored last-first.
+    const QVariantList rounds{walkedRound(odd), walkedRound(whole), walkedRound(threeUnder), walkedRound(tenthTee)};
+    view->updateScoreCard({FeedRow{QVariant(pars), QVariant(rounds)}});
+
+    auto cells = gridCells(*card);
+    ASSERT_FALSE(cells.empty());
+    auto at = [&](int row, int col) { return cells.count({row, col}) ? cells[{row, col}] : Cell{"<none>", "<none>"}; };
+    EXPECT_EQ(at(0, 10).text, QStringLiteral("10")) << "the header names the columns";
+    // Day 1: hole 10 under the 10 of the header, holes 1 to 3 in their own columns, 4 to 9 empty.
+    EXPECT_EQ(at(1, 10).text, QStringLiteral("3"));
+    EXPECT_EQ(at(1, 10).frame, QStringLiteral("birdie"));
+    EXPECT_EQ(at(1, 0).text, QStringLiteral("4"));
+    EXPECT_EQ(at(1, 2).text, QStringLiteral("4"));
+    for (int col = 3; col <= 9; ++col)
+        EXPECT_EQ(at(1, col).text, QStringLiteral("<none>")) << col;
+    EXPECT_EQ(at(1, 19).text, QStringLiteral("35")) << "the back nine is complete";
+    EXPECT_EQ(at(1, 20).text, QStringLiteral("-1"));
+    // Day 2: where the player stands after six holes.
+    EXPECT_EQ(at(2, 20).text, QStringLiteral("-3"));
+    EXPECT_EQ(at(2, 20).frame, QStringLiteral("score"));
+    EXPECT_EQ(at(2, 9).text, QStringLiteral("<none>"));
+    // Day 3: both nines and the strokes of the round.
+    EXPECT_EQ(at(3, 9).text, QStringLiteral("37"));
+    EXPECT_EQ(at(3, 19).text, QStringLiteral("36"));
+    EXPECT_EQ(at(3, 20).text, QStringLiteral("73"));
+    EXPECT_EQ(at(3, 1).frame, QStringLiteral("bogey"));
+    // Day 4: "WD" is no score against par: a plain cell, not the sums' colour.
+    EXPECT_EQ(at(4, 1).text, QStringLiteral("\u2013"));
+    EXPECT_EQ(at(4, 1).frame, QStringLiteral("par"));
+    EXPECT_EQ(at(4, 2).text, QStringLiteral("\u2013"));
+    EXPECT_EQ(at(4, 0).text, QStringLiteral("4")) << "the first score of a hole stands";
+    EXPECT_EQ(at(4, 20).text, QStringLiteral("Par"));
+    // The par row is the course's.
+    EXPECT_EQ(at(5, 9).text, QStringLiteral("36"));
+    EXPECT_EQ(at(5, 20).text, QStringLiteral("72"));
+}
+
 PlayoffData record(int holes, const QString& description) {
     PlayoffData r;
     r.setStatus(QStringLiteral("Complete"));
@@ -273,7 +376,7 @@ TEST_F(PlayerScreensTest, PlayoffGridCommentaryAndRefresh) {
     EXPECT_EQ(box(0, 3), QStringLiteral("3"));
     EXPECT_EQ(box(0, 4), QStringLiteral("-")) << "box 4 keeps its drawn text";
     EXPECT_EQ(box(3, 1), QStringLiteral("4")) << "cut to a whole number";
-    EXPECT_EQ(box(3, 2), QStringLiteral("0")) << "not a number shows 0";
+    EXPECT_EQ(box(3, 2), QStringLiteral("\u2013")) << "not a number is no score";
     EXPECT_EQ(box(4, 2), QStringLiteral("-")) << "fewer scores fill only the first boxes";
     const QString commentary = screen->summaryText()->text();
     EXPECT_LT(commentary.indexOf("Hole 3"), commentary.indexOf("Hole 1"));
@@ -291,6 +394,56 @@ TEST_F(PlayerScreensTest, PlayoffGridCommentaryAndRefresh) {
     auto again = std::static_pointer_cast<PlayOffScreen>(view->articleArray().back());
     EXPECT_TRUE(again->descriptionText()->visible());
     EXPECT_GT(again->holeText()->y(), again->descriptionText()->y());
+}
+
+TEST_F(PlayerScreensTest, ASixHolePlayoffShowsItsLatestHolesWithTheDecidingOne) {
+    PlayoffData r;
+    r.setStatus(QStringLiteral("Complete"));
+    for (int k = 6; k >= 1; --k) {
+        auto h = std::make_shared<PlayoffHoleData>();
+        h->setNo(k);
+        h->setCourse_hole(k % 2 ? 18 : 17);
+        h->setPar(4);
+        r.addHole(h);
+    }
+    for (int id : {2, 1}) {
+        auto p = std::make_shared<PlayoffPlayerData>();
+        p->setId(id);
+        p->setName(QStringLiteral("P%1").arg(id));
+        for (int k = 6; k >= 1; --k) {
+            auto s = std::make_shared<PlayoffScoreData>();
+            s->setScore(k == 6 && id == 1 ? 3 : 4);
+            p->addScore(s);
+        }
+        r.addPlayer(p);
+    }
+    view->updateInPlayOff();
+    const PlayoffData& handed = r;
+    view->updatePlayoffData(QVariant::fromValue(&handed));
+    ASSERT_EQ(view->articleArray().size(), 1);
+    auto screen = std::dynamic_pointer_cast<PlayOffScreen>(view->articleArray().back());
+    ASSERT_TRUE(screen);
+    auto rows = childrenOf<PlayoffSegment>(*screen->content());
+    ASSERT_EQ(rows.size(), 5u);
+    auto boxes = [&](int row) {
+        QStringList out;
+        for (int k = 1; k <= PlayoffSegment::BOXES; ++k)
+            out << rows[row]->child<rt::DisplayObjectContainer>(QStringLiteral("holeBox%1").arg(k))->child<rt::TextField>("boxText")->text();
+        return out;
+    };
+    EXPECT_EQ(boxes(0), (QStringList{"3", "4", "5", "6"})) << "the latest four of the six";
+    EXPECT_EQ(boxes(1), (QStringList{"18", "17", "18", "17"}));
+    EXPECT_EQ(boxes(3), (QStringList{"4", "4", "4", "3"})) << "P1's birdie on the sixth decided it";
+    EXPECT_EQ(boxes(4), (QStringList{"4", "4", "4", "4"}));
+    EXPECT_TRUE(screen->holeText()->text().endsWith(QStringLiteral("3\u20136 of 6"))) << qPrintable(screen->holeText()->text());
+
+    // Four holes or fewer: the heading is the art's alone.
+    view->removeArticle();
+    view->updateInPlayOff();
+    const PlayoffData four = record(3, QString());
+    view->updatePlayoffData(QVariant::fromValue(&four));
+    auto short_ = std::static_pointer_cast<PlayOffScreen>(view->articleArray().back());
+    EXPECT_EQ(short_->holeText()->text(), QStringLiteral("Playoff holes"));
 }
 
 } // namespace

@@ -377,4 +377,18 @@ TEST_F(TeeTimesAndPickerTest, OnePlayerShowsOneRowAndAReplyAfterThePickerClosedD
     EXPECT_FALSE(screen->parentPtr());
 }
 
+TEST_F(TeeTimesAndPickerTest, PickerRowsWithoutANameAreLeftOutAndNoneLeftShowsThePanel) {
+    // As the reader rearranges them: an empty name stays empty, a blank one leaves the comma.
+    openPicker(FeedRows{{3, "Cee, C"}, {2, ", "}, {4, ""}, {1, "  "}});
+    auto rows = pickerRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->playerID(), 3);
+    EXPECT_TRUE(panel->keys.isEmpty());
+    view->removeArticle();
+
+    openPicker(FeedRows{{2, ", "}, {4, ""}});
+    EXPECT_TRUE(pickerRows().empty());
+    EXPECT_EQ(panel->keys, QStringList{"followingPlayerError"});
+}
+
 } // namespace

@@ -43,8 +43,9 @@ protected:
     std::shared_ptr<MainSwf> shell;
     std::shared_ptr<VideoView> view;
 
-    void SetUp() override {
-        platform = std::make_unique<rt::Platform>(rt::Scheduler::Virtual, 480, 800);
+    void SetUp() override { setUpAt(480, 800); }
+    void setUpAt(int width, int height) {
+        platform = std::make_unique<rt::Platform>(rt::Scheduler::Virtual, width, height);
         net = answerLaunch(*platform, PROBE);
         platform->scheduler().setWallTime(uk(2011, 7, 14, 12));
         context = std::make_unique<AppContext>(*platform);
@@ -346,3 +347,69 @@ TEST_F(VideoViewTest, VideosButtonSelectsTheVideosItemAndLoadsItsPage) {
     EXPECT_EQ(segments()[0]->title(), QStringLiteral("Clip"));
     EXPECT_FALSE(page<VideoLiveScreen>()) << "the Live Audio page was cleared";
 }
+
+namespace {
+
+// The countdown before the start, on both live pages, at the phone sizes the app is laid out for:
+// its title, its counter and the page's art each keep to their own place on the screen.
+class LiveCountdownLayoutTest : public VideoViewTest, public ::testing::WithParamInterface<QSize> {
+protected:
+    void SetUp() override { setUpAt(GetParam().width(), GetParam().height()); }
+    QRectF onStage(const rt::DisplayObject& o) const { return o.getBounds(&platform->stage()); }
+    static bool apart(const QRectF& a, const QRectF& b) { return !a.intersected(b).isValid() || a.intersected(b).isEmpty(); }
+    // Title and counter inside the panel, apart, each wide enough for its text.
+    void expectPanelReadable(const rt::DisplayObjectContainer& clock) {
+        auto title = clock.child<rt::TextField>("titleText");
+        auto counter = clock.child<rt::TextField>("clockText");
+        ASSERT_TRUE(title && counter);
+        const QRectF panel = onStage(clock), t = onStage(*title), c = onStage(*counter);
+        EXPECT_TRUE(apart(t, c)) << "title " << t.bottom() << " over counter " << c.top();
+        EXPECT_TRUE(panel.contains(t)) << "title off its panel";
+        EXPECT_TRUE(panel.contains(c));
+        EXPECT_LE(title->textWidth(), title->width());
+        EXPECT_LE(counter->textWidth(), counter->width()) << qPrintable(counter->text());
+        EXPECT_GE(panel.left(), -0.5);
+        EXPECT_LE(panel.right(), platform->stage().stageWidth() + 0.5);
+        EXPECT_LE(panel.bottom(), platform->stage().stageHeight() + 0.5);
+    }
+};
+
+TEST_P(LiveCountdownLayoutTest, TitleCounterAndPageArtNeverOverlap) {
+    // A start far enough ahead for three-figure days, in the longest month name.
+    shell->tournamentStartDate = uk(2011, 9, 21, 6, 30);
+    shell->videoEndDate = shell->audioEndDate = uk(2011, 9, 24, 20);
+    at(uk(2011, 5, 1, 12));
+
+    view->addLiveVideo();
+    auto video = page<LiveVideoScreen>();
+    ASSERT_TRUE(video && view->newClock);
+    wait(1100);
+    const auto& title = view->newClock->child<rt::TextField>("titleText");
+    EXPECT_TRUE(title->text().contains("Wed 21st September")) << qPrintable(title->text());
+    EXPECT_EQ(view->newClock->child<rt::TextField>("clockText")->text().left(6), "142 : ");
+    expectPanelReadable(*view->newClock);
+    EXPECT_TRUE(apart(onStage(*view->newClock), onStage(*video->pre_tournament()))) << "countdown over the art";
+    view->removeContent();
+
+    view->addLiveAudio();
+    auto audio = page<VideoLiveScreen>();
+    ASSERT_TRUE(audio && view->newClock);
+    wait(1100);
+    expectPanelReadable(*view->newClock);
+    const QRectF clock = onStage(*view->newClock);
+    auto header = audio->image()->getChildByName("header");
+    auto vod = audio->image()->getChildByName("videoClipBtn");
+    ASSERT_TRUE(header && vod);
+    EXPECT_TRUE(apart(clock, onStage(*header)));
+    EXPECT_TRUE(apart(clock, onStage(*vod)));
+    EXPECT_LE(onStage(*vod).bottom(), platform->stage().stageHeight() + 0.5) << "the Videos button is on the screen";
+    view->removeContent();
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, LiveCountdownLayoutTest, ::testing::Values(QSize(480, 800), QSize(320, 480)),
+                         [](const ::testing::TestParamInfo<QSize>& i) {
+                             return std::to_string(i.param.width()) + "x" + std::to_string(i.param.height());
+                         });
+
+} // namespace
+

@@ -8,6 +8,13 @@
 using namespace rt;
 
 namespace {
+// A source with no reading before the first one a test feeds it.
+class Bare final : public OrientationSource {
+public:
+    bool supported() const override { return true; }
+    void feedReading(double x, double y) { deliver(x, y); }
+};
+
 struct Changes : Object {
     QStringList seen;
     OrientationSource::HandlerId watch(OrientationSource &s) {
@@ -32,7 +39,7 @@ TEST(Orientation, ReadingsReportOnlyChangesAfterTheFirst) {
          "default"},
     };
     for (const Case &c : cases) {
-        ScriptedOrientation o;
+        Bare o;
         Changes ch;
         ch.watch(o);
         EXPECT_FALSE(o.known());
@@ -43,8 +50,10 @@ TEST(Orientation, ReadingsReportOnlyChangesAfterTheFirst) {
     }
 }
 
-TEST(Orientation, ScriptNamesKeysAndHandlerLifetimes) {
+TEST(Orientation, ScriptNamesPositionsAndHandlerLifetimes) {
     ScriptedOrientation o;
+    EXPECT_TRUE(o.known()) << "the starting orientation is its first reading";
+    EXPECT_EQ(o.orientation(), OrientationSource::DEFAULT);
     Changes kept;
     kept.watch(o);
     std::vector<std::pair<double, double>> readings;
@@ -59,21 +68,35 @@ TEST(Orientation, ScriptNamesKeysAndHandlerLifetimes) {
     EXPECT_TRUE(o.setFromScript("rotated_left"));
     EXPECT_FALSE(o.setFromScript("SIDEWAYS"));
     EXPECT_FALSE(o.setOrientation("sideways"));
-    EXPECT_TRUE(o.handleKey(Qt::Key_Down));
-    EXPECT_TRUE(o.handleKey(Qt::Key_Right));
-    EXPECT_FALSE(o.handleKey(Qt::Key_A));
-    EXPECT_TRUE(o.handleKey(Qt::Key_Up));
+    EXPECT_TRUE(o.setFromScript("UPSIDE_DOWN"));
 
-    EXPECT_EQ(kept.seen, (QStringList{"default>rotatedLeft", "rotatedLeft>upsideDown",
-                                      "upsideDown>rotatedRight", "rotatedRight>default"}));
+    EXPECT_EQ(kept.seen, (QStringList{"default>rotatedLeft", "rotatedLeft>upsideDown"}));
     EXPECT_TRUE(removed.seen.isEmpty());
-    EXPECT_EQ(readings.size(), 5u);
+    EXPECT_EQ(readings.size(), 3u);
     // Scripted turns give readings that the derivation maps back to the same orientation.
     for (const QString &name : {OrientationSource::DEFAULT, OrientationSource::ROTATED_LEFT,
                                 OrientationSource::ROTATED_RIGHT, OrientationSource::UPSIDE_DOWN}) {
         double x, y;
         OrientationSource::readingFor(name, x, y);
         EXPECT_EQ(OrientationSource::fromReading(x, y), name);
+    }
+}
+
+TEST(Orientation, PhysicalPositionsGoThroughTheAccelerometerRule) {
+    // Only a phone on its left side shows the wide table (UPSIDE_DOWN); upright and on its right
+    // side are portrait; upside down (ROTATED_RIGHT) changes nothing.
+    using P = OrientationSource::Position;
+    const std::pair<P, QString> cases[] = {
+        {P::Upright, OrientationSource::ROTATED_LEFT},
+        {P::LeftSide, OrientationSource::UPSIDE_DOWN},
+        {P::RightSide, OrientationSource::DEFAULT},
+        {P::UpsideDown, OrientationSource::ROTATED_RIGHT},
+    };
+    ScriptedOrientation o(P::Upright);
+    EXPECT_EQ(o.orientation(), OrientationSource::ROTATED_LEFT);
+    for (const auto &[position, orientation] : cases) {
+        o.setPosition(position);
+        EXPECT_EQ(o.orientation(), orientation);
     }
 }
 
@@ -94,7 +117,7 @@ TEST(Orientation, HandlerMayRemoveItselfAndOthersDuringANotification) {
     EXPECT_TRUE(b.seen.isEmpty());
 }
 
-TEST(Orientation, SensorSourceReadsAnUprightDummyDeviceAsDefault) {
+TEST(Orientation, SensorSourceReadsAnUprightDummyDeviceAsUpright) {
     // Qt's dummy accelerometer stands for a phone held upright; on machines without it this says nothing.
     if (QSensor::sensorsForType(QAccelerometer::sensorType) != QList<QByteArray>{"dummy.accelerometer"})
         GTEST_SKIP() << "no dummy accelerometer here";
@@ -105,6 +128,6 @@ TEST(Orientation, SensorSourceReadsAnUprightDummyDeviceAsDefault) {
     o.onReading(&ch, [&](double, double) { ++readings; });
     ASSERT_TRUE(o.supported());
     EXPECT_TRUE(QTest::qWaitFor([&] { return readings > 0; }, 2000));
-    EXPECT_EQ(o.orientation(), OrientationSource::DEFAULT);
+    EXPECT_EQ(o.orientation(), OrientationSource::ROTATED_LEFT) << "upright";
     EXPECT_TRUE(ch.seen.isEmpty()) << "the first reading only sets the start";
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include "support/QtPrinters.h"
 
@@ -87,17 +88,25 @@ TEST_F(JsonFileStoreTest, SecondInstanceSeesWritesOfOneNeverClosed) {
     EXPECT_EQ(entries().size(), 1) << entries().join(", ").toStdString();
 }
 
-TEST_F(JsonFileStoreTest, CorruptFilesAreSetAsideAndReadAsEmpty) {
+TEST_F(JsonFileStoreTest, CorruptFilesAreSetAsideWithWhatCanBeSalvaged) {
     QDir().mkpath(folder());
     rt::JsonFileStore probe(folder());
     const struct {
         const char* name;
         QByteArray bytes;
+        QJsonObject salvaged;
     } cases[] = {
-        {"truncated", "{\"myplayersstr\": \"12,"},
-        {"array", "[1, 2]"},
-        {"binary", QByteArray("\x00\xff\xfe garbage", 12)},
-        {"empty", ""},
+        {"truncated", "{\"myplayersstr\": \"12,", {{"myplayersstr", "12"}}},
+        // The last id may be cut short, so only whole items of a cut list are kept.
+        {"cut-mid-id", "{\"myplayersstr\":\"12,34,5", {{"myplayersstr", "12,34"}}},
+        {"cut-after-value", "{\"myplayersstr\":\"12,34\",\"other\":", {{"myplayersstr", "12,34"}}},
+        {"cut-number", "{\"level\":0.5,\"muted\":true,\"n\":1", {{"level", 0.5}, {"muted", true}}},
+        {"cut-nested", "{\"o\":{\"a\":[1,2]},\"myplayersstr\":\"3\",\"p\":{\"b\":", {{"o", QJsonObject{{"a", QJsonArray{1, 2}}}}, {"myplayersstr", "3"}}},
+        {"escapes", "{\"k\":\"a\\\"b\\u00e9\\n\",\"myplayersstr\":\"1\"", {{"k", "a\"b\u00e9\n"}, {"myplayersstr", "1"}}},
+        {"garbage-around", QByteArray("\x00\xff{\"myplayersstr\" : \"7,8\"}\x01tail", 31), {{"myplayersstr", "7,8"}}},
+        {"array", "[1, 2]", {}},
+        {"binary", QByteArray("\x00\xff\xfe garbage", 12), {}},
+        {"empty", "", {}},
     };
     for (const auto& c : cases)
         writeRaw(*probe.fileFor(c.name, "/"), c.bytes);
@@ -107,20 +116,101 @@ TEST_F(JsonFileStoreTest, CorruptFilesAreSetAsideAndReadAsEmpty) {
         SCOPED_TRACE(c.name);
         logged_.clear();
         const QString file = *store.fileFor(c.name, "/");
-        EXPECT_TRUE(store.data(c.name).isEmpty());
+        EXPECT_EQ(store.data(c.name), c.salvaged);
         ASSERT_EQ(logged_.size(), 1);
         EXPECT_TRUE(logged_.first().contains(file)) << logged_.first().toStdString();
-        EXPECT_FALSE(QFileInfo::exists(file));
         const QStringList aside = QDir(folder()).entryList({QFileInfo(file).fileName() + ".corrupt-*"});
         ASSERT_EQ(aside.size(), 1);
         QFile kept(folder() + "/" + aside.first());
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), c.bytes); // the bad data is kept for inspection, untouched
+        // What was salvaged is on storage at once, as a valid object of its own.
+        EXPECT_EQ(QFileInfo::exists(file), !c.salvaged.isEmpty());
+        EXPECT_EQ(rt::JsonFileStore(folder()).data(c.name), c.salvaged);
 
         // The object works again and the next write replaces nothing that was set aside.
         EXPECT_TRUE(store.setValue(c.name, "/", "k", 1));
         EXPECT_EQ(rt::JsonFileStore(folder()).value(c.name, "/", "k"), QJsonValue(1));
+        EXPECT_EQ(QDir(folder()).entryList({QFileInfo(file).fileName() + ".corrupt-*"}).size(), 1);
     }
+}
+
+// A folder or a link where the object's file should be: set aside, never written through; a link
+// to a readable object gives up its values first.
+TEST_F(JsonFileStoreTest, FoldersAndLinksInTheFilesPlaceAreSetAside) {
+    QDir().mkpath(folder());
+    rt::JsonFileStore probe(folder());
+    const QString elsewhere = dir_.path() + "/elsewhere.json";
+    writeRaw(elsewhere, "{\"myplayersstr\":\"5,6\"}");
+    ASSERT_TRUE(QFile::link(elsewhere, *probe.fileFor("linked", "/")));
+    ASSERT_TRUE(QFile::link(dir_.path() + "/nowhere.json", *probe.fileFor("dangling", "/")));
+    ASSERT_TRUE(QDir().mkpath(*probe.fileFor("folder", "/")));
+
+    rt::JsonFileStore store(folder(), recorder());
+    EXPECT_EQ(store.value("linked", "/", "myplayersstr"), QJsonValue("5,6"));
+    EXPECT_TRUE(store.data("dangling").isEmpty());
+    EXPECT_TRUE(store.data("folder").isEmpty());
+    EXPECT_EQ(logged_.size(), 3);
+    for (const char* name : {"linked", "dangling", "folder"}) {
+        SCOPED_TRACE(name);
+        const QString file = *store.fileFor(name, "/");
+        EXPECT_FALSE(QFileInfo(file).isSymLink());
+        EXPECT_FALSE(QFileInfo(file).isDir());
+        EXPECT_EQ(QDir(folder()).entryList({QFileInfo(file).fileName() + ".corrupt-*"}, QDir::AllEntries | QDir::System).size(), 1);
+        EXPECT_TRUE(store.setValue(name, "/", "k", 2));
+        EXPECT_TRUE(QFileInfo(file).isFile());
+    }
+    // The link's target is read, never written.
+    QFile target(elsewhere);
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), "{\"myplayersstr\":\"5,6\"}");
+    EXPECT_EQ(rt::JsonFileStore(folder()).value("linked", "/", "myplayersstr"), QJsonValue("5,6"));
+}
+
+TEST_F(JsonFileStoreTest, TemporaryFilesOfAKilledWriteAreRemovedAtStart) {
+    QDir().mkpath(folder());
+    const QString object = rt::JsonFileStore(folder()).fileFor("myplayers", "/").value();
+    writeRaw(object, "{\"myplayersstr\":\"1\"}");
+    writeRaw(object + ".Ab12Cd", "{\"myplayersstr\":\"1,");
+    writeRaw(object + ".zzzzzz", "");
+    writeRaw(folder() + "/notes.txt.Ab12Cd", "not ours");
+    writeRaw(object + ".corrupt-20260101T000000000", "kept for inspection");
+    rt::JsonFileStore store(folder(), recorder());
+    EXPECT_EQ(logged_.size(), 2) << logged_.join('\n').toStdString();
+    QStringList left = entries();
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"myplayers~%2F.json", "myplayers~%2F.json.corrupt-20260101T000000000",
+                                 "notes.txt.Ab12Cd"}));
+    EXPECT_EQ(store.value("myplayers", "/", "myplayersstr"), QJsonValue("1"));
+}
+
+TEST_F(JsonFileStoreTest, OnlyAChangeIsWrittenAndAFailedWriteIsTriedAgain) {
+    rt::JsonFileStore store(folder(), recorder());
+    const QString file = *store.fileFor("myplayers", "/");
+    ASSERT_TRUE(store.setValue("myplayers", "/", "myplayersstr", "1,2"));
+    // Remove the file behind the store's back: an unchanged set does not bring it back.
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_TRUE(store.setValue("myplayers", "/", "myplayersstr", "1,2"));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(store.setValue("myplayers", "/", "myplayersstr", "1,2,3"));
+    EXPECT_EQ(rt::JsonFileStore(folder()).value("myplayers", "/", "myplayersstr"), QJsonValue("1,2,3"));
+
+    // A folder in the file's place makes the write fail: logged, reported, held for the session.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file));
+    logged_.clear();
+    EXPECT_FALSE(store.setValue("myplayers", "/", "myplayersstr", "4"));
+    EXPECT_FALSE(logged_.isEmpty());
+    EXPECT_EQ(store.value("myplayers", "/", "myplayersstr"), QJsonValue("4"));
+    // Once storage is usable again, the next set writes the object, even with the same value.
+    ASSERT_TRUE(QDir().rmdir(file));
+    EXPECT_TRUE(store.setValue("myplayers", "/", "myplayersstr", "4"));
+    EXPECT_EQ(rt::JsonFileStore(folder()).value("myplayers", "/", "myplayersstr"), QJsonValue("4"));
+    // Clearing an object that is already empty writes nothing either.
+    ASSERT_TRUE(store.clear("myplayers"));
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_TRUE(store.clear("myplayers"));
+    EXPECT_FALSE(QFileInfo::exists(file));
 }
 
 TEST_F(JsonFileStoreTest, UnusableFolderLogsAndReadsEmpty) {
@@ -178,7 +268,13 @@ TEST(MemoryStore, BehavesAsTheFileStoreDoes) {
     EXPECT_TRUE(store.clear("o", "/p"));
     EXPECT_TRUE(store.data("o", "/p").isEmpty());
     EXPECT_EQ(store.writeCount(), 4);
+    EXPECT_TRUE(store.setValue("o", "/p", "k", "x"));
+    EXPECT_TRUE(store.setValue("o", "/p", "k", "x"));
+    EXPECT_EQ(store.writeCount(), 5) << "an unchanged value writes nothing";
     store.setFailWrites(true);
     EXPECT_FALSE(store.setValue("o", "/", "k", 1));
     EXPECT_EQ(store.value("o", "/", "k"), QJsonValue(1));
+    store.setFailWrites(false);
+    EXPECT_TRUE(store.setValue("o", "/", "k", 1));
+    EXPECT_EQ(store.writeCount(), 6) << "after a failed write the same value is written again";
 }

@@ -6,7 +6,6 @@
 using rt::StyledText;
 using rt::TextFormat;
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

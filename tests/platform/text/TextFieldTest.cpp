@@ -11,7 +11,6 @@
 
 using namespace rt;
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -178,6 +177,33 @@ TEST(TextField, WordWrapBreaksLinesInANarrowBox) {
     word.setWidth(30);
     word.setText("Championship");
     EXPECT_GT(word.numLines(), 1);
+}
+
+// Wrapping a word without break points used to look for the word's end again on every line:
+// a 1 MB word took minutes. Laid out now in one pass, every line within the box.
+TEST(TextField, AMegabyteWordWrapsIntoFullLines) {
+    TextField probe;
+    probe.setText(QString(40, QChar('m')));
+    const double charWidth = probe.textWidth() / 40;
+
+    TextField field;
+    field.setWordWrap(true);
+    field.setWidth(300);
+    const int n = 1 << 20;
+    field.setText(QStringLiteral("Before ") + QString(n, QChar('m')) + QStringLiteral(" after"));
+    const double perLine = (300 - 4) / charWidth;
+    EXPECT_NEAR(field.numLines(), n / perLine, n / perLine * 0.05);
+    EXPECT_LE(field.textWidth(), 300 - 4);
+
+    // Many paragraphs, each in its own format, lay out together (runs and paragraphs walked once).
+    QString html;
+    for (int i = 0; i < 20000; ++i)
+        html += i % 2 ? QStringLiteral("<b>bold</b><br>") : QStringLiteral("<i>plain</i><br>");
+    TextField lines;
+    lines.setHtmlText(html);
+    EXPECT_EQ(lines.numLines(), 20001);
+    EXPECT_TRUE(lines.getTextFormat(0, 1).italic.value_or(false));
+    EXPECT_TRUE(lines.getTextFormat(6, 7).bold.value_or(false));
 }
 
 TEST(TextField, FormatsFollowTheRuntime) {

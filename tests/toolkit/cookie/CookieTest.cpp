@@ -67,7 +67,7 @@ TEST(Cookie, FollowedPlayersSurviveAKillAndAFreshStore) {
     EXPECT_EQ(Cookie::GET_COOKIE(next, "MyPlayers")->getVar("myplayersstr").toString(), "12,34");
 }
 
-TEST(Cookie, UnreadableStoreReadsEmptyAndDoesNotCrash) {
+TEST(Cookie, UnreadableStoreGivesWhatCanBeSalvagedAndDoesNotCrash) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QStringList logged;
@@ -80,7 +80,7 @@ TEST(Cookie, UnreadableStoreReadsEmptyAndDoesNotCrash) {
     }
     rt::JsonFileStore store(dir.path(), [&](const QString& m) { logged << m; });
     auto cookie = Cookie::GET_COOKIE(store, "myplayers");
-    EXPECT_TRUE(cookie->getVar("myplayersstr").isUndefined());
+    EXPECT_EQ(cookie->getVar("myplayersstr").toString(), "12") << "the whole ids of a cut file are kept";
     EXPECT_EQ(logged.size(), 1);
     EXPECT_TRUE(cookie->setVar("myplayersstr", "7"));
     EXPECT_EQ(rt::JsonFileStore(dir.path()).value("myplayers", "/", "myplayersstr").toString(), "7");

@@ -174,14 +174,61 @@ TEST_F(ImageContainerTest, CloseStopsTheTransferAndLeavesTheContainerUsable) {
     EXPECT_EQ(pictureWidth(), 50);
 }
 
-TEST_F(ImageContainerTest, LoadEndingOffStageIsNotTakenUp) {
+TEST_F(ImageContainerTest, LoadEndingOffStageIsLoadedAgainOnReturn) {
+    ic->setSource(WIDE);
+    advance(10);
+    p.stage().removeChild(ic);
+    advance(500); // the run ends unheard
+    EXPECT_EQ(ic->image(), nullptr);
+    EXPECT_EQ(calls, 0);
+    p.stage().addChild(ic);
+    advance(500);
+    EXPECT_EQ(net->requestCount(WIDE), 2);
+    EXPECT_EQ(pictureWidth(), 400);
+    EXPECT_FALSE(ic->loading());
+    EXPECT_EQ(calls, 1);
+    // Once shown, the same address only refits again.
+    p.stage().removeChild(ic);
+    p.stage().addChild(ic);
+    ic->setSource(WIDE);
+    advance(500);
+    EXPECT_EQ(net->requestCount(WIDE), 2);
+}
+
+TEST_F(ImageContainerTest, WritingTheSameAddressAfterAnUnheardEndLoadsItAgain) {
     ic->setSource(WIDE);
     advance(10);
     p.stage().removeChild(ic);
     advance(500);
-    EXPECT_EQ(ic->image(), nullptr);
-    EXPECT_TRUE(ic->loading());
-    EXPECT_EQ(calls, 0);
+    ic->setSource(WIDE);
+    EXPECT_EQ(net->requestCount(WIDE), 2);
+    advance(10);
+    p.stage().addChild(ic); // back while that load is on its way: no third request
+    advance(500);
+    EXPECT_EQ(net->requestCount(WIDE), 2);
+    EXPECT_EQ(pictureWidth(), 400);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ImageContainerTest, OnlyWebAddressesAreFetched) {
+    ic->setSource(WIDE);
+    advance(800);
+    auto previous = ic->image();
+    for (const QString& bad : {QStringLiteral("javascript:alert(1)"), QStringLiteral("file:///etc/passwd"),
+                               QStringLiteral("pics/relative.png"), QString()}) {
+        SCOPED_TRACE(bad.toStdString());
+        ic->setSource(bad);
+        EXPECT_FALSE(ic->loading());
+        advance(800);
+        EXPECT_FALSE(ic->loader->visible());
+        EXPECT_EQ(ic->image(), previous);
+        EXPECT_EQ(net->pendingCount(), 0);
+        p.stage().removeChild(ic);
+        p.stage().addChild(ic);
+        EXPECT_EQ(net->pendingCount(), 0);
+    }
+    EXPECT_EQ(net->requestCount(WIDE), 1);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(ImageContainerTest, ContainerWithoutArtLoadsThroughAHiddenLoader) {

@@ -53,22 +53,6 @@ TEST(GATrackingNames, SanitiserTable) {
     EXPECT_TRUE(GATrackingManager::sanitise(QString()).isNull()); // an absent label stays absent
 }
 
-TEST(GATrackingNames, UrlQueriesAreCut) {
-    struct Case {
-        QString in, out;
-    } cases[] = {
-        {"RiziDidu/Video/http://cdn.example/v.m3u8?token=abc", "RiziDidu/Video/http://cdn.example/v.m3u8"},
-        {"RiziDidu/Video/HTTPS://cdn.example/a?b=1#f", "RiziDidu/Video/HTTPS://cdn.example/a"},
-        {"RiziDidu/Video/rtmp://x.y/live?a=1", "RiziDidu/Video/rtmp://x.y/live"},
-        {"https://h.example/p#access_token=1", "https://h.example/p"},
-        {"a http://h/p?x=1 b https://k/q?y=2", "a http://h/p b https://k/q"},
-        {"News/Top?Stories", "News/Top?Stories"}, // not a URL: left alone
-        {"http://h/p", "http://h/p"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(GATrackingManager::stripUrlQueries(c.in), c.out) << c.in.toStdString();
-}
-
 TEST_F(GATrackingTest, OneHitPerTickOldestFirstThenTheTimerStops) {
     setCode();
     gm->trackPageView("News/TopStories");
@@ -227,12 +211,21 @@ TEST_F(GATrackingTest, StreamTokensNeverLeaveThePhone) {
     gm->trackPageView("RiziDidu/Video/https://cdn.example/live/master.m3u8?hdnts=exp=1~hmac=ff00");
     gm->trackPageView("RiziDidu/Video/rtmp://x.y/live?a=1");
     gm->trackEvent("Button", "Click", BASE + "RiziDidu/Video/http://cdn.example/v.mp4?sig=ff00");
-    advance(1500);
+    gm->trackPageView("RiziDidu/Video/rtmp://fan:s3cret@live.example:1935/app/stream#key=ff00");
+    advance(2000);
     EXPECT_EQ(pages(), (QStringList{"Android/TheFenmarkApp/RiziDidu/Video/https_//cdn_example/live/master_m3u8",
                                     "Android/TheFenmarkApp/RiziDidu/Video/rtmp_//x_y/live",
-                                    "Button:Click:Android/TheFenmarkApp/RiziDidu/Video/http_//cdn_example/v_mp4"}));
+                                    "Button:Click:Android/TheFenmarkApp/RiziDidu/Video/http_//cdn_example/v_mp4",
+                                    "Android/TheFenmarkApp/RiziDidu/Video/rtmp_//live_example_1935/app/stream"}));
     EXPECT_EQ(linesWith("ff00"), 0);
     EXPECT_EQ(linesWith("a=1"), 0);
+    EXPECT_EQ(linesWith("s3cret"), 0);
+    EXPECT_EQ(linesWith("fan"), 0);
+    EXPECT_EQ(linesWith("[TrackingManager] Added page: RiziDidu/Video/rtmp://live.example:1935/app/stream"), 1);
+    for (const Hit& h : ga->hits()) {
+        EXPECT_FALSE(h.page.contains("s3cret") || h.label.contains("s3cret"));
+        EXPECT_FALSE(h.page.contains("fan") || h.label.contains("fan"));
+    }
 }
 
 } // namespace

@@ -258,3 +258,25 @@ TEST(StringUtil, Block) {
     const QStringList fine = StringUtil::block("ab.cd.ef.", 3);
     EXPECT_EQ(fine, (QStringList{"ab.", "cd.", "ef."}));
 }
+
+TEST(StringUtil, LeftCharactersNeverSplitsACharacter) {
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two code units
+    const QString e = QStringLiteral("e\u0301");                 // a letter and its accent
+    struct Case {
+        QString text;
+        qsizetype length;
+        QString expected;
+    } cases[] = {
+        {"Thu, 14 Jul 2011 10:00:00", 11, "Thu, 14 Jul"},
+        {"Thu, 14 Ju" + grin + " 2011", 11, "Thu, 14 Ju" + grin}, // the pair stays whole
+        {"Thu, 14 J" + grin + "l", 11, "Thu, 14 J" + grin},       // the cut falls after it
+        {"Thu, 14 Ju" + e + " x", 11, "Thu, 14 Ju" + e},
+        {"short", 11, "short"},
+        {"abc", 0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StringUtil::leftCharacters(c.text, c.length), c.expected) << c.text.toStdString();
+    // Two dates that differ only in their character at the cut stay apart.
+    EXPECT_NE(StringUtil::leftCharacters("Thu, 14 Ju" + grin, 11),
+              StringUtil::leftCharacters("Thu, 14 Ju" + QString::fromUtf8("\xF0\x9F\x98\x81"), 11));
+}

@@ -1,4 +1,5 @@
 #include "app/components/leaderboard/LeaderboardRow.h"
+#include "app/components/leaderboard/ScoreText.h"
 #include "art/Library.h"
 #include "platform/text/HtmlText.h"
 #include "platform/text/TextField.h"
@@ -42,14 +43,15 @@ void LeaderboardRow::setCurrentRank(const QString& v) {
 
 void LeaderboardRow::setNumberOfHolesPlayed(int v) {
     _numberOfHolesPlayed = v;
-    writeBox(QStringLiteral("holeBox"), holesText(v), _boxTextSize);
+    const bool count = v >= 0 && ScoreText::sane(v);
+    writeBox(QStringLiteral("holeBox"), count ? holesText(v) : ScoreText::NOT_SHOWN, _boxTextSize);
 }
 
 void LeaderboardRow::setNumberHole(const QString& v) {
     if (v.isEmpty())
         writeBox(QStringLiteral("holeBox"), QStringLiteral("-"), _boxTextSize);
     else
-        writeBox(QStringLiteral("holeBox"), v, _holeTextSize);
+        writeBox(QStringLiteral("holeBox"), ScoreText::feedText(v), _holeTextSize);
 }
 
 void LeaderboardRow::setParRelativeScore(double v) {

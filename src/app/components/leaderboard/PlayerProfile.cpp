@@ -6,7 +6,6 @@
 #include "toolkit/components/image/ImageUtils.h"
 #include "toolkit/components/scroller/Scroller.h"
 
-#include <QUrl>
 #include <cmath>
 
 namespace fenmark {
@@ -78,10 +77,7 @@ void PlayerProfile::setPlayerPhoto(const QString& url) {
     imageContainer_->setFrameHeight(_imageHeight);
     imageContainer_->setFadeTime(PHOTO_FADE_SEC);
     imageContainer_->setFitMethod(ImageUtils::METHOD_FILL);
-    // Only a web address of sane length is loaded; anything else leaves the loader in the frame.
-    const QUrl u(url);
-    if (url.size() <= 2048 && u.isValid() && (u.scheme() == u"http" || u.scheme() == u"https"))
-        imageContainer_->setSource(url);
+    imageContainer_->setSource(url);
     if (mcMask_) {
         // A fill overflows the frame on one side; the mask cuts it back.
         mcMask_->setPosition(imageContainer_->x(), imageContainer_->y());

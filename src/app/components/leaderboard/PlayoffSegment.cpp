@@ -1,7 +1,10 @@
 #include "app/components/leaderboard/PlayoffSegment.h"
+#include "app/components/leaderboard/ScoreText.h"
 #include "art/Library.h"
 #include "platform/text/HtmlText.h"
 #include "platform/text/TextField.h"
+
+#include <cmath>
 
 namespace fenmark {
 
@@ -11,14 +14,15 @@ PlayoffSegment::PlayoffSegment(const QString& symbol, const QString& textColour)
     Library::instance().build(symbol, *this);
 }
 
-void PlayoffSegment::updateBox(int index, int value) {
+void PlayoffSegment::updateBox(int index, double value) {
     if (index < 0 || index >= BOXES)
         return;
+    const QString shown = ScoreText::sane(value) ? QString::number(qint64(std::trunc(value))) : ScoreText::NOT_SHOWN;
     auto box = child<rt::DisplayObjectContainer>(QStringLiteral("holeBox%1").arg(index + 1));
     auto text = box ? box->child<rt::TextField>(QStringLiteral("boxText")) : nullptr;
     if (text)
         text->setHtmlText(QStringLiteral("<p align=\"center\"><b><font size=\"%1\" color=\"%2\">%3</font></b></p>")
-                              .arg(QString::number(_boxTextSize), _textColor, QString::number(value)));
+                              .arg(QString::number(_boxTextSize), _textColor, shown));
 }
 
 void PlayoffSegment::setPlayerName(const QString& v) {

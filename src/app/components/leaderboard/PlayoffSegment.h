@@ -14,8 +14,9 @@ public:
     PlayoffSegment();
     QString className() const override { return QStringLiteral("PlayoffSegment"); }
 
-    // Box index + 1 shows the value; indices outside the four boxes are ignored.
-    void updateBox(int index, int value);
+    // Box index + 1 shows the value as a whole number, or "–" when it is no number or none a
+    // playoff could have; indices outside the four boxes are ignored.
+    void updateBox(int index, double value);
 
     const QString& playerName() const { return _playerName; }
     void setPlayerName(const QString& v);

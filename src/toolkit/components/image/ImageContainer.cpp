@@ -3,6 +3,7 @@
 #include "toolkit/components/loaders/PercentLoader.h"
 #include "toolkit/data/loader/GfxLoaderData.h"
 #include "toolkit/events/loader/MultiAssestsLoaderEvent.h"
+#include "toolkit/utils/URLUtils.h"
 
 #include "art/Library.h"
 #include "platform/Platform.h"
@@ -50,6 +51,19 @@ void ImageContainer::runOnLoad() {
     listenToLoader();
     loader->addEventListener(MultiAssestsLoaderEvent::ERROR, this, &ImageContainer::manageError);
     centreLoader();
+    if (missedItsLoad())
+        startLoad();
+}
+
+// A run that ended while the container was off the display tree went unheard: the picture never
+// came and the flag stayed set.
+bool ImageContainer::missedItsLoad() const { return _loading && !loader->started(); }
+
+void ImageContainer::startLoad() {
+    _loading = true;
+    loader->resetDisplay();
+    loader->addAsset(std::make_shared<GfxLoaderData>(_source));
+    loader->load();
 }
 
 void ImageContainer::runOnUnload() {
@@ -109,14 +123,25 @@ void ImageContainer::setImage(const rt::BitmapPtr& bitmap) {
 
 void ImageContainer::setSource(const QString& url) {
     if (url == _source) {
-        updateDisplayImage();
+        if (missedItsLoad())
+            startLoad();
+        else
+            updateDisplayImage();
         return;
     }
     _source = url;
-    _loading = true;
-    loader->resetDisplay();
-    loader->addAsset(std::make_shared<GfxLoaderData>(url));
-    loader->load();
+    // Addresses come from feeds: only a web address is fetched. Anything else is a picture that
+    // does not come, without a loader shown for it.
+    if (!URLUtils::isWebAddress(url)) {
+        auto* p = rt::Platform::currentOrNull();
+        if (p && !url.isEmpty())
+            p->log().write(QStringLiteral("ImageContainer: not a picture address: ") +
+                           URLUtils::withoutSecrets(url.left(200)));
+        if (!loader->started())
+            _loading = false; // nothing of ours is on its way
+        return;
+    }
+    startLoad();
 }
 
 void ImageContainer::close() {

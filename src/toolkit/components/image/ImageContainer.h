@@ -14,7 +14,7 @@ class MultiAssestsLoaderEvent;
 
 // Loads one picture from a URL through its percent loader, shows the loader meanwhile, fits the
 // picture into its frame and cross-fades the two. The owner sets the frame, fade time and fit
-// method, then the source, and masks the container itself.
+// method, then the source, and masks the container itself. Only web addresses are fetched.
 class ImageContainer : public BaseMovieClip {
 public:
     static inline const QString SYMBOL = QStringLiteral("ImagesImageContainer1");
@@ -72,6 +72,8 @@ private:
     void show(const rt::DisplayObjectPtr& o, bool skip);
     void hide(const rt::DisplayObjectPtr& o, bool skip);
     void listenToLoader();
+    bool missedItsLoad() const;
+    void startLoad();
 
     rt::BitmapPtr _image;
     QString _source;

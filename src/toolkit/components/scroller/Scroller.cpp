@@ -5,10 +5,6 @@
 
 namespace fenmark {
 
-namespace {
-constexpr double kTapSlop = 5; // pixels the content may travel under a tap
-}
-
 Scroller::Scroller(rt::DisplayObjectPtr content, double widthView, double heightView)
     : ScrollerCore(std::move(content), widthView, heightView, Style{1, 10, 0x888899}, true, false) {}
 
@@ -19,7 +15,7 @@ double Scroller::oldY() const {
 bool Scroller::checkClick() const {
     if (!_oldY)
         return false;
-    return std::fabs(content()->y() - *_oldY) < kTapSlop;
+    return std::fabs(content()->y() - *_oldY) < TAP_SLOP;
 }
 
 } // namespace fenmark

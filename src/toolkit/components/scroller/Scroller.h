@@ -13,6 +13,9 @@ namespace fenmark {
 // a parent on the stage (set-up happens then); when the page is cleared call remove() and drop it.
 class Scroller : public ScrollerCore {
 public:
+    // Pixels the content may travel under a tap.
+    static constexpr double TAP_SLOP = 5;
+
     Scroller(rt::DisplayObjectPtr content, double widthView, double heightView);
     QString className() const override { return QStringLiteral("Scroller"); }
 

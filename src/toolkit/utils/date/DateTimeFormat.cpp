@@ -1,4 +1,6 @@
 #include "toolkit/utils/date/DateTimeFormat.h"
+#include "platform/Platform.h"
+#include "platform/time/Scheduler.h"
 
 #include <QTimeZone>
 #include <cmath>
@@ -59,8 +61,14 @@ QStringList DateTimeFormat::runs(const QString& pattern) {
     return out;
 }
 
+// A missing date is the runtime's now, the clock every other "now" of the app reads (virtual in
+// headless runs and tests), not the machine's.
 QDateTime DateTimeFormat::local(const QDateTime& date) {
-    return date.isValid() ? date.toLocalTime() : QDateTime::currentDateTime();
+    if (date.isValid())
+        return date.toLocalTime();
+    if (auto* p = rt::Platform::currentOrNull())
+        return p->scheduler().wallNow().toLocalTime();
+    return QDateTime::currentDateTime();
 }
 
 QString DateTimeFormat::dateFormat(const QDateTime& date, const QString& pattern) const {
@@ -130,7 +138,9 @@ QString DateTimeFormat::timeFormat(const QDateTime& date, const QString& pattern
 }
 
 double DateTimeFormat::daycount(double month, double year) const {
-    if (std::isnan(month) || std::isnan(year) || std::isinf(month) || std::isinf(year))
+    // Checked before any conversion to int: a month or year far out of range has no day count,
+    // and converting it would be undefined.
+    if (!std::isfinite(month) || !std::isfinite(year) || std::abs(month) > 1.2e6 || std::abs(year) > 100000.0)
         return std::nan("");
     const double m = std::trunc(month) - 1.0;
     double y = std::trunc(year) + std::floor(m / 12.0);

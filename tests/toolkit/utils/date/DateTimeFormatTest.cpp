@@ -1,4 +1,6 @@
 #include "toolkit/utils/date/DateTimeFormat.h"
+#include "platform/Platform.h"
+#include "platform/time/Scheduler.h"
 
 #include <QTimeZone>
 #include "support/PhoneZone.h"
@@ -106,7 +108,18 @@ TEST(DateTimeFormat, InstantsAreShownInThePhonesZone) {
     }
 }
 
-TEST(DateTimeFormat, NullDateMeansNow) {
+TEST(DateTimeFormat, NullDateMeansTheRuntimesNow) {
+    // With a runtime, now is its clock (the virtual clock of tests and headless runs).
+    {
+        ScopedTimeZone tz("Europe/London");
+        rt::Platform p{rt::Scheduler::Virtual};
+        p.scheduler().setWallTime(QDateTime(QDate(2011, 7, 14), QTime(9, 5, 7), QTimeZone::utc()));
+        EXPECT_EQ(DateTimeFormat::formatDate(QDateTime(), "ddd dp mmmm yyyy"), "Thu 14th July 2011");
+        EXPECT_EQ(DateTimeFormat::formatTime(QDateTime(), "HH:mm:ss"), "10:05:07"); // summer time
+        p.scheduler().advance(3000);
+        EXPECT_EQ(DateTimeFormat::formatTime(QDateTime(), "HH:mm:ss"), "10:05:10");
+    }
+    // Without one, the machine's clock.
     const QDateTime before = QDateTime::currentDateTime();
     const QString date = DateTimeFormat::formatDate(QDateTime(), "yyyy-mm-dd");
     const QString time = DateTimeFormat::formatTime(QDateTime(), "HH:mm");

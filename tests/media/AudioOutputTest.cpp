@@ -1,0 +1,67 @@
+#include "MediaFixture.h"
+#include "platform/media/QtAudioOutput.h"
+
+#include <QCoreApplication>
+#include <cmath>
+
+using namespace rt;
+using namespace mediatest;
+
+namespace {
+
+void pump(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+// The fixture's PulseAudio null sink stands in for a sound card.
+TEST(AudioOutput, QtSinkClockMovesHoldsWhatWasWrittenAndPauses) {
+    NEED_FIXTURE(env);
+    qputenv("PULSE_SERVER", env["PULSE_SERVER"].toUtf8());
+    QtAudioOutput out;
+    ASSERT_TRUE(out.open(44100, 2)) << "no output on the fixture's null sink";
+    std::vector<int16_t> tone(44100 * 2);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = int16_t(8000 * std::sin(double(i / 2) * 2 * M_PI * 440 / 44100));
+    EXPECT_EQ(out.write(tone.data(), 44100), 44100);
+    // The null sink is paced by the sound server's timer, which lags on a loaded machine: ask only
+    // that the clock moves, never past what was written, and that written = buffered + played.
+    QElapsedTimer t;
+    t.start();
+    while (out.playedUs() == 0 && t.elapsed() < 3000)
+        pump(20);
+    qint64 played = out.playedUs();
+    EXPECT_GT(played, 0);
+    EXPECT_LE(played, 1000000);
+    EXPECT_NEAR(double(out.bufferedUs() + played), 1e6, 1000);
+    out.setPaused(true);
+    pump(100);
+    qint64 atPause = out.playedUs();
+    pump(300);
+    EXPECT_EQ(out.playedUs(), atPause);
+    out.setPaused(false);
+    out.flush();
+    EXPECT_EQ(out.bufferedUs(), 0);
+    out.close();
+    EXPECT_FALSE(out.isOpen());
+}
+
+TEST(AudioOutput, WithoutSoundDeviceThePicturePlaysAndOneLineIsLogged) {
+    NEED_FIXTURE(env);
+    Rig rig;
+    rig.backend->setAudioFactory([] {
+        auto a = std::make_unique<RecordingAudioOutput>();
+        a->setAvailable(false);
+        return a;
+    });
+    ASSERT_TRUE(rig.connectAndWait(hostOf(env["RIG_RTMP"]) + "/vod"));
+    rig.play("clip.mp4");
+    ASSERT_TRUE(rig.waitFor([&] { return rig.sink->frames >= 25; }, 8000));
+    EXPECT_FALSE(rig.stream->stats().hasAudioOutput);
+    EXPECT_TRUE(rig.errors.isEmpty());
+    EXPECT_EQ(rig.platform.log().lines().filter("no sound device").size(), 1);
+}
