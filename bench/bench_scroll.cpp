@@ -40,12 +40,15 @@ QString sampleFor(int players) {
     if (players == 156)
         return QStringLiteral(FENMARK_SOURCE_DIR "/sample");
     const QString dir = QStringLiteral(FENMARK_BINARY_DIR "/bench/sample-%1").arg(players);
-    if (QFileInfo::exists(dir + QStringLiteral("/feeds/leaderboard.xml")))
+    if (QFileInfo::exists(dir))
         return dir;
+    // Written aside and moved into place whole, so a run cut short leaves nothing half written.
+    const QString part = dir + QStringLiteral(".part");
+    QDir(part).removeRecursively();
     QProcess gen;
     gen.start(QStringLiteral(FENMARK_BINARY_DIR "/fenmark-samplegen"),
-              {QStringLiteral("--players"), QString::number(players), QStringLiteral("--out"), dir});
-    if (!gen.waitForFinished(600000) || gen.exitCode() != 0)
+              {QStringLiteral("--players"), QString::number(players), QStringLiteral("--out"), part});
+    if (!gen.waitForFinished(600000) || gen.exitCode() != 0 || !QDir().rename(part, dir))
         return {};
     return dir;
 }
@@ -163,6 +166,7 @@ void BM_ScrollFrame(benchmark::State& state) {
     double dir = -1, y = low;
     stage.pointerDown(240, y);
     FrameTimes times;
+    double paintUs = 0;
     const qint64 paintsBefore = stage.paintCount();
     for (auto _ : state) {
         times.measure(
@@ -179,13 +183,16 @@ void BM_ScrollFrame(benchmark::State& state) {
                 }
                 stage.pointerMove(240, y);
                 clock.advance(33);
+                const double painting = cpuMicros();
                 page.paint();
+                paintUs += cpuMicros() - painting;
             },
             bare, std::fmod(-content->y(), 60.0));
         benchmark::DoNotOptimize(page.frame.constBits());
     }
     stage.pointerUp(240, y);
     times.report(state, stage.paintCount() - paintsBefore);
+    state.counters["paint_us"] = paintUs / double(state.iterations()); // the rest of frame_us is the tick
 }
 BENCHMARK(BM_ScrollFrame)->Arg(156)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 

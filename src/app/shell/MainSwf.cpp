@@ -284,16 +284,10 @@ std::shared_ptr<rt::Bitmap> MainSwf::convertToBitmap(const rt::DisplayObject& so
 }
 
 std::shared_ptr<rt::Bitmap> MainSwf::flattenRow(rt::DisplayObjectContainer& row, bool transparent, double width,
-                                                double height) {
+                                                double height, std::function<rt::DisplayObjectPtr()> rebuild) {
     auto data = flatPicture(transparent, width, height);
-    // What the row drew moves into a holder off the tree that the picture is drawn from when wanted.
-    auto source = std::make_shared<rt::Sprite>();
-    if (auto* s = dynamic_cast<rt::Sprite*>(&row))
-        source->graphics() = s->graphics();
-    const QString drawnFrom = rt::dumpTree(row);
-    while (row.numChildren() > 0)
-        source->addChild(row.getChildAt(0));
-    data->drawRetained(source, drawnFrom);
+    data->drawRetained(std::move(rebuild), rt::dumpTree(row));
+    row.removeChildren();
     auto bmp = std::make_shared<rt::Bitmap>(data, true);
     row.addChild(bmp);
     return bmp;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace rt {
@@ -65,10 +66,10 @@ public:
     void trackEvent(const QString& label);
     std::shared_ptr<rt::Bitmap> convertToBitmap(const rt::DisplayObject& source, bool transparent, double width,
                                                 double height);
-    // A row flattened in place: what it drew becomes one picture, its only child. The picture keeps what
-    // it was drawn from and has pixels only while it is on screen or near it (long lists).
+    // A row of a long list flattened in place: what it drew becomes one picture, its only child. The
+    // picture has pixels only while it is on screen or near it; `rebuild` makes the row again to draw them.
     std::shared_ptr<rt::Bitmap> flattenRow(rt::DisplayObjectContainer& row, bool transparent, double width,
-                                           double height);
+                                           double height, std::function<rt::DisplayObjectPtr()> rebuild);
     std::shared_ptr<rt::MovieClip> createBitmapMovieClip(const QString& className);
     void openLink(const QString& url);
 

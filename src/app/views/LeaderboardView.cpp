@@ -63,13 +63,6 @@ void clearRows(const std::shared_ptr<rt::Sprite>& rows, const rt::Object* owner)
     rows->removeChildren();
 }
 
-// Draws the row into one picture and shows only that: long lists scroll pictures, not trees. The
-// picture has pixels only near the screen; the hidden wide table has none until it is shown.
-double flatten(MainSwf& shell, rt::DisplayObjectContainer& row) {
-    auto bmp = shell.flattenRow(row, true, row.width(), row.height());
-    return bmp->height();
-}
-
 void setButton(rt::DisplayObject& o, const QString& type) {
     o.setProp(TYPE, type);
     if (auto* c = dynamic_cast<rt::DisplayObjectContainer*>(&o))
@@ -275,12 +268,9 @@ void LeaderboardView::_addRows(const LeaderboardList& rows, bool cut, const QLis
                                rt::Sprite& holder, const QString& type,
                                void (LeaderboardView::*handler)(rt::MouseEvent&), Fill fill) {
     MainSwf* shell = docClass();
-    bool belowCut = false;
-    double offset = 0;
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
-        const auto& rec = *it;
-        if (!rec)
-            continue;
+    // One row as drawn: built for the list, and built again whenever its picture is wanted near the
+    // screen (rows keep no tree, only what they show).
+    auto build = [cols, rowHeight, fill](const std::shared_ptr<LeaderboardData>& rec, bool cutPlayer) {
         auto seg = std::make_shared<Seg>();
         seg->layoutColumns(cols, rowHeight);
         seg->setPlayerName(rec->playerName);
@@ -295,14 +285,25 @@ void LeaderboardView::_addRows(const LeaderboardList& rows, bool cut, const QLis
         else
             seg->setNumberHole(rec->hole);
         fill(*seg, *rec);
+        seg->setCutLine(cutPlayer);
+        return seg;
+    };
+    bool belowCut = false;
+    double offset = 0;
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+        const auto& rec = *it;
+        if (!rec)
+            continue;
+        const bool cutPlayer = cut && rec->playerID == shell->cutID;
+        auto seg = build(rec, cutPlayer);
         // Dimmed: the rows under the cut line. Comparing one round's score with the cut player's
         // would dim leaders who had a poor round and leave players who missed the cut lit.
         if (cut && belowCut)
             seg->setAlpha(0.5);
-        const bool cutPlayer = cut && rec->playerID == shell->cutID;
-        seg->setCutLine(cutPlayer);
         belowCut = belowCut || cutPlayer;
-        const double h = flatten(*shell, *seg);
+        const double h =
+            shell->flattenRow(*seg, true, seg->width(), seg->height(), [build, rec, cutPlayer] { return build(rec, cutPlayer); })
+                ->height();
         seg->setY(offset);
         holder.addChild(seg);
         seg->setMouseChildren(false);

@@ -11,6 +11,33 @@ std::vector<const BitmapData*>& withPixels() {
     static thread_local std::vector<const BitmapData*> list;
     return list;
 }
+
+// Pixels given back by rows that left the screen, handed to the next rows that come near it: a scroll
+// reuses a few buffers instead of asking the system for fresh pages.
+std::vector<QImage>& spareImages() {
+    static thread_local std::vector<QImage> spare;
+    return spare;
+}
+constexpr size_t kSpareImages = 16;
+
+QImage takeImage(QSize size, QImage::Format format) {
+    auto& spare = spareImages();
+    for (auto it = spare.begin(); it != spare.end(); ++it)
+        if (it->size() == size && it->format() == format) {
+            QImage img = std::move(*it);
+            spare.erase(it);
+            return img;
+        }
+    return QImage(size, format);
+}
+
+void giveBack(QImage& img) {
+    auto& spare = spareImages();
+    if (spare.size() >= kSpareImages)
+        spare.erase(spare.begin());
+    spare.push_back(std::move(img));
+    img = QImage();
+}
 } // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent, quint32 fillARGB)
@@ -41,16 +68,21 @@ void BitmapData::forget() const {
 }
 
 const QImage& BitmapData::image() const {
-    if (image_.isNull() && source_) {
-        image_ = QImage(size_, transparent_ ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (image_.isNull() && build_) {
+        image_ = takeImage(size_, transparent_ ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         fill(image_);
         QPainter p(&image_);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        RenderContext ctx{&p, ColorTransform(), 1.0, QTransform(), QTransform(),
-                          QRectF(0, 0, image_.width(), image_.height())};
-        source_->paint(ctx);
+        const std::shared_ptr<DisplayObject> source = build_();
+        if (source) {
+            bool ok = false;
+            const QTransform rootToSource = source->concatenatedTransform().inverted(&ok);
+            RenderContext ctx{&p, ColorTransform(), 1.0, QTransform(), ok ? rootToSource : QTransform(),
+                              QRectF(0, 0, image_.width(), image_.height())};
+            source->paint(ctx);
+        }
         p.end();
         if (!listed_) {
             withPixels().push_back(this);
@@ -63,7 +95,7 @@ const QImage& BitmapData::image() const {
 
 QImage& BitmapData::editImage() {
     image();
-    source_.reset();
+    build_ = nullptr;
     forget();
     ++s_pixelsEpoch;
     return image_;
@@ -76,7 +108,7 @@ void BitmapData::endFrame() {
     std::erase_if(l, [](const BitmapData* d) {
         if (d->lastUse_ == s_frame)
             return false;
-        d->image_ = QImage();
+        giveBack(d->image_);
         d->listed_ = false;
         return true;
     });
@@ -86,7 +118,7 @@ size_t BitmapData::retainedWithPixels() { return withPixels().size(); }
 
 void BitmapData::draw(const DisplayObject& source, const QTransform& matrix) {
     image(); // a retained picture is drawn over, as it shows now
-    source_.reset();
+    build_ = nullptr;
     forget();
     QPainter p(&image_);
     p.setRenderHint(QPainter::Antialiasing);
@@ -103,12 +135,17 @@ void BitmapData::draw(const DisplayObject& source, const QTransform& matrix) {
     drawnFrom_ = dumpTree(source);
 }
 
-void BitmapData::drawRetained(std::shared_ptr<const DisplayObject> source, const QString& drawnFrom) {
+void BitmapData::drawRetained(Builder build, const QString& drawnFrom) {
     forget();
     image_ = QImage();
-    source_ = std::move(source);
-    drawnFrom_ = drawnFrom;
+    build_ = std::move(build);
+    drawnFrom_.clear();
+    retainedFrom_ = drawnFrom.toUtf8();
     ++s_pixelsEpoch;
+}
+
+QString BitmapData::drawnFrom() const {
+    return build_ ? QString::fromUtf8(retainedFrom_) : drawnFrom_;
 }
 
 void BitmapData::fillRect(const QRect& r, quint32 argb) {
@@ -143,7 +180,10 @@ void Bitmap::paint(RenderContext& ctx) const {
     if (!data_)
         return;
     data_->markUsed();
-    ctx.painter->setRenderHint(QPainter::SmoothPixmapTransform, smoothing_);
+    // Moved only (a scrolling row): blitted to whole pixels, no filtering. Scaled or turned: smoothed if asked.
+    const bool smooth = smoothing_ && ctx.toDevice.type() > QTransform::TxTranslate;
+    if (ctx.painter->testRenderHint(QPainter::SmoothPixmapTransform) != smooth)
+        ctx.painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     if (ctx.color.isIdentity())
         ctx.painter->drawImage(QPointF(0, 0), data_->image());
     else

@@ -1,15 +1,18 @@
 #pragma once
 #include "platform/display/DisplayObject.h"
 
+#include <QByteArray>
 #include <QImage>
+#include <functional>
 
 namespace rt {
 
 // Pixels: pictures loaded from feeds, library pictures and flattened rows.
 //
-// A retained picture keeps the (detached) subtree it shows and makes its pixels only while they are
-// wanted: when painted, or kept for a row near the screen. Pixels no frame used are given back at the
-// end of the frame, so a long list holds pixels for what is on screen and a margin, not for every row.
+// A retained picture knows how to build the (detached) subtree it shows and makes its pixels only while
+// they are wanted: when painted, or kept for a row near the screen. Pixels no frame used are given back
+// at the end of the frame, so a long list holds pixels for what is on screen and a margin, not for every
+// row, and no row keeps a tree.
 class BitmapData {
 public:
     BitmapData(int width, int height, bool transparent = true, quint32 fillARGB = 0xFFFFFFFF);
@@ -31,15 +34,16 @@ public:
     // Draws the subtree of `source` in its own coordinates (its own position, scale and rotation are
     // ignored), under `matrix`, cut off at the bitmap's edges. Remembers the dump of what was drawn.
     void draw(const DisplayObject& source, const QTransform& matrix = QTransform());
-    // Shows `source` (a subtree off the display tree that nothing changes any more) without drawing it
-    // yet; `drawnFrom` is the dump it tells as its origin.
-    void drawRetained(std::shared_ptr<const DisplayObject> source, const QString& drawnFrom);
-    bool retained() const { return bool(source_); }
+    // Shows what `build` makes (a subtree off the display tree, the same at every call), drawn only when
+    // its pixels are wanted; `drawnFrom` is the dump it tells as its origin.
+    using Builder = std::function<std::shared_ptr<DisplayObject>()>;
+    void drawRetained(Builder build, const QString& drawnFrom);
+    bool retained() const { return bool(build_); }
     bool holdsPixels() const { return !image_.isNull(); }
 
     void fillRect(const QRect& r, quint32 argb);
     quint32 getPixel32(int x, int y) const;
-    const QString& drawnFrom() const { return drawnFrom_; }
+    QString drawnFrom() const;
 
     // Frame bookkeeping of retained pictures: one used (or kept near the screen) in this frame keeps
     // its pixels; at the end of a frame of the stage the others give theirs back.
@@ -57,7 +61,8 @@ private:
     bool transparent_;
     quint32 fill_;
     QString drawnFrom_;
-    std::shared_ptr<const DisplayObject> source_;
+    QByteArray retainedFrom_; // a retained picture's dump, kept small
+    Builder build_;
     mutable quint64 lastUse_ = 0;
     mutable bool listed_ = false;
     static inline quint64 s_pixelsEpoch = 1;

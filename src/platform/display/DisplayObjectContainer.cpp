@@ -223,6 +223,30 @@ void DisplayObjectContainer::paint(RenderContext& ctx) const {
         paintChild(*children_[size_t(i)], ctx);
 }
 
+namespace {
+// A path that is one axis-aligned rectangle, corner to corner (a drawn rect).
+bool isRectangle(const QPainterPath& path) {
+    const int n = path.elementCount();
+    if (n < 4 || n > 5)
+        return false;
+    const QRectF b = path.boundingRect();
+    auto corner = [&b](const QPointF& pt) {
+        return (pt.x() == b.left() || pt.x() == b.right()) && (pt.y() == b.top() || pt.y() == b.bottom());
+    };
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isCurveTo() || !corner(e))
+            return false;
+        if (i > 0) {
+            const QPainterPath::Element prev = path.elementAt(i - 1);
+            if (prev.x != e.x && prev.y != e.y)
+                return false; // a diagonal
+        }
+    }
+    return true;
+}
+} // namespace
+
 void DisplayObjectContainer::paintChild(const DisplayObject& c, RenderContext& ctx) const {
     if (!c.visible() || c.alpha() <= 0 || c.isMask())
         return;
@@ -247,17 +271,20 @@ void DisplayObjectContainer::paintChild(const DisplayObject& c, RenderContext& c
     const bool masked = bool(c.mask());
     if (masked) {
         const auto& m = c.mask();
-        QPainterPath clip = (m->concatenatedTransform() * ctx.rootToDevice).map(m->maskShape());
+        const QTransform maskToDevice = m->concatenatedTransform() * ctx.rootToDevice;
+        const QPainterPath shape = m->maskShape();
         p.save();
         p.setWorldTransform(QTransform());
-        QRectF box = clip.boundingRect();
-        QPainterPath asRect;
-        asRect.addRect(box);
+        QRectF box;
         // A rectangular mask (the scrollers') clips as a rectangle, far cheaper than a path.
-        if (clip.elementCount() <= 5 && clip.subtracted(asRect).isEmpty() && asRect.subtracted(clip).isEmpty())
+        if (maskToDevice.type() <= QTransform::TxScale && isRectangle(shape)) {
+            box = maskToDevice.mapRect(shape.boundingRect());
             p.setClipRect(box, Qt::IntersectClip);
-        else
+        } else {
+            const QPainterPath clip = maskToDevice.map(shape);
+            box = clip.boundingRect();
             p.setClipPath(clip, Qt::IntersectClip);
+        }
         ctx.clip = ctx.clip.intersected(box);
     }
     ctx.toDevice = toDevice;

@@ -293,10 +293,9 @@ void renderTree(const DisplayObject& node, QPainter& p, const QTransform& rootTo
 
 // ---- dump ----
 
-static void dumpNode(const DisplayObject& o, int depth, QString& out) {
+QString dumpLine(const DisplayObject& o) {
     QRectF b = o.getBounds(nullptr);
-    QString line = QString(depth * 2, ' ');
-    line += o.className();
+    QString line = o.className();
     if (!o.name().isEmpty())
         line += QStringLiteral(" \"%1\"").arg(o.name());
     line += QStringLiteral(" (%1,%2 %3x%4)")
@@ -311,7 +310,11 @@ static void dumpNode(const DisplayObject& o, int depth, QString& out) {
     QString d = o.describe();
     if (!d.isEmpty())
         line += ' ' + d;
-    out += line + '\n';
+    return line;
+}
+
+static void dumpNode(const DisplayObject& o, int depth, QString& out) {
+    out += QString(depth * 2, ' ') + dumpLine(o) + '\n';
     if (auto* bm = o.asContainer() ? nullptr : dynamic_cast<const Bitmap*>(&o);
         bm && bm->bitmapData() && !bm->bitmapData()->drawnFrom().isEmpty()) {
         // A flattened row keeps the dump of what it was drawn from.
@@ -324,9 +327,9 @@ static void dumpNode(const DisplayObject& o, int depth, QString& out) {
             dumpNode(*k, depth + 1, out);
 }
 
-QString dumpTree(const DisplayObject& root) {
+QString dumpTree(const DisplayObject& root, int depth) {
     QString out;
-    dumpNode(root, 0, out);
+    dumpNode(root, depth, out);
     return out;
 }
 

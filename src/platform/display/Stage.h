@@ -82,8 +82,10 @@ public:
     static void broadcast();
 };
 
-// The tree, one line per node, indented by depth.
-QString dumpTree(const DisplayObject& root);
+// The tree, one line per node, indented by depth (from `depth` for the root).
+QString dumpTree(const DisplayObject& root, int depth = 0);
+// The root's own line of a dump, without its indent and line end.
+QString dumpLine(const DisplayObject& node);
 
 // Paints a subtree with `stageToDevice` mapping the subtree's root coordinates onto the device.
 void renderTree(const DisplayObject& node, QPainter& painter, const QTransform& rootToDevice);

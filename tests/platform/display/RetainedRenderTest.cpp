@@ -32,16 +32,21 @@ QImage frameOf(const Stage& stage) {
     return img;
 }
 
-// A flattened row as the lists make them: a picture that keeps what it was drawn from.
-SpritePtr retainedRow(int i, double width = 200, double height = 60) {
+// What a row draws: a coloured band with its label.
+SpritePtr rowDrawing(int i, double width = 200, double height = 60) {
     auto source = box(i % 2 ? 0xCC2200 : 0x0022CC, 0, 0, width, height);
-    source->setPosition(0, 0);
     auto label = std::make_shared<TextField>();
     label->setText(QStringLiteral("Row %1").arg(i));
     label->setPosition(10, 10);
     source->addChild(label);
+    return source;
+}
+
+// A flattened row as the lists make them: a picture that draws the row again when wanted.
+SpritePtr retainedRow(int i, double width = 200, double height = 60) {
     auto data = std::make_shared<BitmapData>(int(width), int(height), true, 0);
-    data->drawRetained(source, dumpTree(*source));
+    data->drawRetained([i, width, height] { return rowDrawing(i, width, height); },
+                       dumpTree(*rowDrawing(i, width, height)));
     auto row = std::make_shared<Sprite>();
     row->addChild(std::make_shared<Bitmap>(data, true));
     row->setY(i * height);
@@ -185,12 +190,7 @@ TEST(RetainedBitmaps, OnlyRowsNearTheScreenHoldPixelsAndTheyShowWhatWasDrawn) {
     auto eager = std::make_shared<Sprite>();
     for (int i = 0; i < 10; ++i) {
         auto data = std::make_shared<BitmapData>(200, 60, true, 0);
-        auto src = box(i % 2 ? 0xCC2200 : 0x0022CC, 0, 0, 200, 60);
-        auto label = std::make_shared<TextField>();
-        label->setText(QStringLiteral("Row %1").arg(i));
-        label->setPosition(10, 10);
-        src->addChild(label);
-        data->draw(*src);
+        data->draw(*rowDrawing(i));
         auto bm = std::make_shared<Bitmap>(data, true);
         bm->setY(i * 60);
         eager->addChild(bm);
