@@ -108,6 +108,12 @@ bool enter(const DisplayObject* node, const QPointF& parentPoint, QPointF& local
     return !b.isNull() && b.adjusted(-1, -1, 1, 1).contains(local);
 }
 
+// The children a point may fall on, with the same pixel of slack as enter(): a point on the seam
+// of two rows meets both.
+std::pair<int, int> childrenAround(const DisplayObjectContainer& c, const QPointF& local) {
+    return c.childrenMeeting(QRectF(local - QPointF(1, 1), QSizeF(2, 2)));
+}
+
 // Does the point fall on anything the node (or its visible descendants) draws?
 bool contentHit(const DisplayObject* node, const QPointF& parentPoint, const QPointF& sp) {
     QPointF local;
@@ -116,7 +122,7 @@ bool contentHit(const DisplayObject* node, const QPointF& parentPoint, const QPo
     if (node->hitsContent(local))
         return true;
     if (auto* c = node->asContainer()) {
-        const auto [from, to] = c->childrenMeeting(QRectF(local, QSizeF(0, 0)));
+        const auto [from, to] = childrenAround(*c, local);
         for (int i = to - 1; i >= from; --i)
             if (contentHit(c->children()[size_t(i)].get(), local, sp))
                 return true;
@@ -135,7 +141,7 @@ InteractiveObject* findTarget(DisplayObject* node, const QPointF& parentPoint, c
     }
     if (!c->mouseChildren())
         return c->mouseEnabled() && contentHit(c, parentPoint, sp) ? c : nullptr;
-    const auto [from, to] = c->childrenMeeting(QRectF(local, QSizeF(0, 0)));
+    const auto [from, to] = childrenAround(*c, local);
     for (int i = to - 1; i >= from; --i) {
         DisplayObject* k = c->children()[size_t(i)].get();
         if (auto* t = findTarget(k, local, sp))
@@ -154,7 +160,7 @@ InteractiveObject* findTarget(DisplayObject* node, const QPointF& parentPoint, c
 
 InteractiveObject* Stage::hitTest(const QPointF& sp) const {
     auto* self = const_cast<Stage*>(this);
-    const auto [from, to] = childrenMeeting(QRectF(sp, QSizeF(0, 0)));
+    const auto [from, to] = childrenAround(*this, sp);
     for (int i = to - 1; i >= from; --i)
         if (auto* t = findTarget(children()[size_t(i)].get(), sp, sp))
             return t;

@@ -226,6 +226,8 @@ TEST(HitTestSearch, LongListsAreSearchedByPositionAndOverlapsStillFindTheTopmost
     stage.addChild(list);
     EXPECT_EQ(stage.hitTest({100, 15})->name(), QStringLiteral("1500"));
     EXPECT_EQ(stage.hitTest({100, 599})->name(), QStringLiteral("1519"));
+    // On the seam between two rows the lower one is hit, as a walk of every row finds it.
+    EXPECT_EQ(stage.hitTest({100, 30})->name(), QStringLiteral("1501"));
     // A row moved over another (the stack is out of order now): the topmost one wins.
     list->getChildAt(1990)->setY(1501 * 30);
     EXPECT_EQ(stage.hitTest({100, 45})->name(), QStringLiteral("1990"));
