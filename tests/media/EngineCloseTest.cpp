@@ -1,25 +1,7 @@
 #include "MediaFixture.h"
 
-#include <QDir>
-
 using namespace rt;
 using namespace mediatest;
-
-namespace {
-
-int countIn(const char* dir) { return int(QDir(QString::fromLatin1(dir)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size()); }
-
-// Threads and descriptors settle a moment after a join (the kernel reaps the task).
-bool settlesTo(int tasks, int fds) {
-    for (int i = 0; i < 100; ++i) {
-        if (countIn("/proc/self/task") <= tasks && countIn("/proc/self/fd") <= fds)
-            return true;
-        QThread::msleep(10);
-    }
-    return false;
-}
-
-} // namespace
 
 TEST(EngineClose, ClosingMidConnectMidBufferAndMidPlayLeavesNothingBehind) {
     NEED_FIXTURE(env);

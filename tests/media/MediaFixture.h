@@ -12,6 +12,7 @@
 #include "platform/media/VideoSink.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QThread>
@@ -34,6 +35,34 @@ inline QHash<QString, QString> fixtureEnv() {
             env.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
     }
     return env;
+}
+
+// Runs the app's clock until pred holds (virtual time, paced to real time while a stream plays).
+inline bool runClockUntil(rt::Scheduler& scheduler, const std::function<bool()>& pred, int maxMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > maxMs)
+            return false;
+        scheduler.advance(20);
+        if (!scheduler.pacingRealTime())
+            QThread::msleep(5);
+    }
+    return true;
+}
+
+inline int countIn(const char* dir) {
+    return int(QDir(QString::fromLatin1(dir)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+
+// Threads and descriptors settle a moment after a join (the kernel reaps the task).
+inline bool settlesTo(int tasks, int fds) {
+    for (int i = 0; i < 100; ++i) {
+        if (countIn("/proc/self/task") <= tasks && countIn("/proc/self/fd") <= fds)
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
 }
 
 #define NEED_FIXTURE(env)                                                                                             \
@@ -128,18 +157,8 @@ public:
             setup(*stream);
         stream->play(name);
     }
-    // Runs the app's clock until pred holds (virtual time, paced to real time while a stream plays).
     bool waitFor(const std::function<bool()>& pred, int maxMs) {
-        QElapsedTimer t;
-        t.start();
-        while (!pred()) {
-            if (t.elapsed() > maxMs)
-                return false;
-            platform.scheduler().advance(20);
-            if (!platform.scheduler().pacingRealTime())
-                QThread::msleep(5);
-        }
-        return true;
+        return runClockUntil(platform.scheduler(), pred, maxMs);
     }
     void report(const char* what) {
         auto s = stream ? stream->stats() : rt::StreamStats{};

@@ -29,6 +29,14 @@ struct StreamEngine::Item {
         av_packet_free(&pkt);
         avcodec_parameters_free(&par);
     }
+    // The marker that starts a new generation of pictures (a seek, a switch, a new subscription).
+    static std::unique_ptr<Item> flush(int generation, double dropBefore = -1) {
+        auto f = std::make_unique<Item>();
+        f->kind = Flush;
+        f->generation = generation;
+        f->dropBefore = dropBefore;
+        return f;
+    }
 };
 
 namespace {
@@ -222,9 +230,7 @@ void StreamEngine::readerMain() {
         cv_.wait_for(lock, std::chrono::milliseconds(500), [&] { return stop_.load(); });
         queue_.clear();
         lock.unlock();
-        auto f = std::make_unique<Item>();
-        f->kind = Item::Flush;
-        f->generation = generation;
+        auto f = Item::flush(generation);
         push(std::move(f));
         return !stop_;
     };
@@ -387,10 +393,7 @@ void StreamEngine::readerMain() {
                     startAt = time_.load();
                     reopen = true;
                     lock.unlock();
-                    auto f = std::make_unique<Item>();
-                    f->kind = Item::Flush;
-                    f->generation = generation;
-                    f->dropBefore = startAt;
+                    auto f = Item::flush(generation, startAt);
                     push(std::move(f));
                     break;
                 }
@@ -405,10 +408,7 @@ void StreamEngine::readerMain() {
                         if (done)
                             std::fill(announced.begin(), announced.end(), false);
                     }
-                    auto f = std::make_unique<Item>();
-                    f->kind = Item::Flush;
-                    f->generation = generation;
-                    f->dropBefore = target;
+                    auto f = Item::flush(generation, target);
                     {
                         std::lock_guard l2(mutex_);
                         queue_.clear();
@@ -475,10 +475,7 @@ void StreamEngine::readerMain() {
                         queue_.clear();
                         time_ = startAt;
                         lock.unlock();
-                        auto f = std::make_unique<Item>();
-                        f->kind = Item::Flush;
-                        f->generation = generation;
-                        f->dropBefore = startAt;
+                        auto f = Item::flush(generation, startAt);
                         push(std::move(f));
                         reopen = true;
                     }

@@ -123,18 +123,8 @@ struct OnFixture : ::testing::Test {
         surface->frames = 0;
         model->setSrc(src);
     }
-    // Runs the app's clock until pred holds: virtual time, paced to real time while a stream plays.
     bool waitFor(const std::function<bool()>& pred, int maxMs) {
-        QElapsedTimer t;
-        t.start();
-        while (!pred()) {
-            if (t.elapsed() > maxMs)
-                return false;
-            platform.scheduler().advance(20);
-            if (!platform.scheduler().pacingRealTime())
-                QThread::msleep(5);
-        }
-        return true;
+        return mediatest::runClockUntil(platform.scheduler(), pred, maxMs);
     }
     QString rtmp(const char* key, const QString& rest) const { return env.value(key) + rest; }
     void report(const char* what) {
@@ -244,20 +234,8 @@ TEST_F(OnFixture, DescriptionsOpenToTheirStreams) {
     report("metafile");
 }
 
-namespace {
-int countIn(const char* dir) {
-    return int(QDir(QString::fromLatin1(dir)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
-}
-// Threads and descriptors go a moment after their join.
-bool settlesTo(int tasks, int fds) {
-    for (int i = 0; i < 100; ++i) {
-        if (countIn("/proc/self/task") <= tasks && countIn("/proc/self/fd") <= fds)
-            return true;
-        QThread::msleep(10);
-    }
-    return false;
-}
-} // namespace
+using mediatest::countIn;
+using mediatest::settlesTo;
 
 TEST_F(OnFixture, DroppingThePlayerMidConnectMidBufferAndMidPlayLeavesNothingBehind) {
     const QString stall = QStringLiteral("127.0.0.1:") + env.value("RIG_STALL_PORT");
