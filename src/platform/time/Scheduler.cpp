@@ -105,10 +105,10 @@ bool Scheduler::runNext(qint64 target) {
     qint64 due = std::min(taskDue, frameDue);
     if (due > target)
         return false;
-    if (mode_ == Virtual)
+    if (mode_ == Virtual) {
         paceTo(due);
-    if (mode_ == Virtual)
         virtualNow_ = std::max(virtualNow_, due);
+    }
     if (taskDue <= frameDue) {
         auto qit = queue_.begin();
         TaskId id = qit->second;
