@@ -2,6 +2,7 @@
 // (scripts/media-fixture start). Without a running fixture these tests skip.
 #include "player/KorMultiPlayer.h"
 #include "player/model/Model.h"
+#include "player/controller/VideoController.h"
 #include "player/view/VideoView.h"
 
 #include "platform/display/Stage.h"
@@ -69,6 +70,8 @@ TEST_F(PlayerOnFixture, AClosedPlayerStillShownLeavesNothingRunning) {
     };
     const Case cases[] = {
         {"mid-connect", "rtmp://" + stall + "/vod/clip.mp4", [] { return true; }},
+        {"mid-buffer", env.value("RIG_RTMP") + "/live/stream_800",
+         [&] { return player->videoView()->controller()->stream() && player->state() != "playing"; }},
         {"mid-play", env.value("RIG_RTMP") + "/vod/clip.mp4", [&] { return showsPictures(); }},
         {"mid-play (progressive)", env.value("RIG_HTTP") + "/clip.mp4", [&] { return showsPictures(); }},
     };
