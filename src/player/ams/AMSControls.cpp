@@ -3,10 +3,10 @@
 #include "platform/display/Stage.h"
 #include "platform/text/TextField.h"
 #include "player/ams/AMSPlayer.h"
+#include "player/ui/FullScreenButton.h"
 #include "toolkit/components/buttons/PTFButton.h"
 #include "toolkit/components/buttons/PTFButtonIcon.h"
 #include "toolkit/components/tooltip/ToolTip.h"
-#include "toolkit/control/AppContext.h"
 #include "toolkit/tab/TabManager.h"
 #include "toolkit/utils/TextFieldUtils.h"
 
@@ -15,15 +15,6 @@
 namespace fenmark::player {
 
 namespace {
-
-// A placed child of the art, replaced by its working object (which takes its place).
-template <class T>
-std::shared_ptr<T> place(rt::DisplayObjectContainer &parent, const QString &name, std::shared_ptr<T> object) {
-    if (!parent.getChildByName(name))
-        return nullptr; // not in this bar's art
-    Library::fillSlot(parent, name, object);
-    return object;
-}
 
 double finiteOrZero(double v) {
     return std::isfinite(v) ? v : 0;
@@ -65,16 +56,17 @@ void AMSControls::createChildren() {
     _container->setName(QStringLiteral("_container"));
     addChild(_container);
     auto button = [this](const QString &name, const QString &symbol) {
-        return place(*this, name, std::make_shared<PTFButton>(symbol));
+        return Library::place(*this, name, std::make_shared<PTFButton>(symbol));
     };
     if ((playButton_ = button(QStringLiteral("playButton"), QStringLiteral("PlayButton"))))
         playButton_->setVisible(false);
     if ((pauseButton_ = button(QStringLiteral("pauseButton"), QStringLiteral("PauseButton"))))
         pauseButton_->setVisible(true);
     closeButton_ = button(QStringLiteral("closeButton"), QStringLiteral("CloseButton"));
-    fullscreenButton_ = button(QStringLiteral("fullscreenButton"), QStringLiteral("FullScreenButton"));
+    // Bound to no player model: it shows the stage's display state and asks nothing.
+    fullscreenButton_ = Library::place(*this, QStringLiteral("fullscreenButton"), std::make_shared<FullScreenButton>());
     // Icon frame 1 sound on, frame 2 muted: the mute button's own picture.
-    if ((volumeControl_ = place(*this, QStringLiteral("volumeControl"),
+    if ((volumeControl_ = Library::place(*this, QStringLiteral("volumeControl"),
                                 std::make_shared<PTFButtonIcon>(QStringLiteral("MuteButton")))))
         volumeControl_->setState(false);
     if ((titleTxt_ = child<rt::TextField>(QStringLiteral("titleTxt")))) {
@@ -110,35 +102,21 @@ void AMSControls::killChildren() {
 }
 
 void AMSControls::enableToolTips() {
-    if (!AppContext::currentOrNull())
-        return; // the tooltip belongs to an app
-    auto tip = ToolTip::getInstance(stage());
-    const std::pair<std::shared_ptr<PTFButton>, QString> tips[] = {
-        {playButton_, QStringLiteral("Play")},
-        {pauseButton_, QStringLiteral("Pause")},
-        {fullscreenButton_, QStringLiteral("Fullscreen")},
-        {volumeControl_, QStringLiteral("Mute")},
-        {closeButton_, QStringLiteral("Close")},
-    };
-    for (const auto &[b, label] : tips)
-        if (b)
-            tip->register_(*b, label);
+    ToolTip::registerEach(stage(), {{playButton_.get(), QStringLiteral("Play")},
+                                    {pauseButton_.get(), QStringLiteral("Pause")},
+                                    {fullscreenButton_.get(), QStringLiteral("Fullscreen")},
+                                    {volumeControl_.get(), QStringLiteral("Mute")},
+                                    {closeButton_.get(), QStringLiteral("Close")}});
 }
 
+// The same fixed prefix and class name as the multi-bitrate player's bar.
 void AMSControls::setupTabIndexes() {
-    const std::pair<std::shared_ptr<PTFButton>, QString> order[] = {
-        {playButton_, QStringLiteral("playButton")},
-        {pauseButton_, QStringLiteral("pauseButton")},
-        {fullscreenButton_, QStringLiteral("fullscreenButton")},
-        {volumeControl_, QStringLiteral("muteButton")},
-        {closeButton_, QStringLiteral("closeButton")},
-    };
-    int index = 1;
-    for (const auto &[b, field] : order) {
-        if (b)
-            TabManager::register_(*b, index, QStringLiteral("kmp-ControlbarView-") + field);
-        ++index;
-    }
+    TabManager::registerInOrder({{playButton_.get(), QStringLiteral("playButton")},
+                                 {pauseButton_.get(), QStringLiteral("pauseButton")},
+                                 {fullscreenButton_.get(), QStringLiteral("fullscreenButton")},
+                                 {volumeControl_.get(), QStringLiteral("muteButton")},
+                                 {closeButton_.get(), QStringLiteral("closeButton")}},
+                                QStringLiteral("kmp-ControlbarView-"));
 }
 
 void AMSControls::show(bool animate) {
