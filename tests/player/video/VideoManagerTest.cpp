@@ -418,3 +418,23 @@ TEST_F(VideoManagerTest, TwentyOverlaysOpenedAndClosedLeaveNothingBehind) {
     EXPECT_TRUE(allClosed(*media));
     EXPECT_GE(media->connections().size(), 8u);
 }
+
+TEST_F(VideoManagerTest, TheBlueBackgroundCoversTheStageUnderTheOverlayUntilItCloses) {
+    ASSERT_TRUE(vm->launchVideo(QStringLiteral("rtmp://live.test/live/radio"), QStringLiteral("Live Radio"),
+                                QStringLiteral("radio")));
+    vm->addBlueBG();
+    ASSERT_TRUE(vm->blueBG);
+    const QRectF bg = onStage(*vm->blueBG);
+    EXPECT_NEAR(bg.left(), 0, 0.5);
+    EXPECT_NEAR(bg.right(), W, 0.5);
+    EXPECT_NEAR(bg.top(), 0, 0.5);
+    EXPECT_NEAR(bg.bottom(), H, 0.5);
+    EXPECT_LT(doc->getChildIndex(appLayer.get()), doc->getChildIndex(vm->blueBG.get()));
+    EXPECT_LT(doc->getChildIndex(vm->blueBG.get()), doc->getChildIndex(vm->ams().get()));
+    std::weak_ptr<rt::DisplayObject> blue = vm->blueBG;
+    vm->ams()->close();
+    wait(40);
+    EXPECT_FALSE(vm->blueBG);
+    EXPECT_TRUE(blue.expired());
+    EXPECT_EQ(overlayNodes(), 0);
+}
