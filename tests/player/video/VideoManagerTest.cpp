@@ -157,6 +157,19 @@ TEST_F(VideoManagerTest, WithoutAPlayerTheHeaderAloneShowsAndDoneTakesItAway) {
     EXPECT_EQ(title(), QStringLiteral("Live Video"));
 }
 
+TEST_F(VideoManagerTest, ALongTitleIsCutByWordsAndStaysClearOfDone) {
+    QString longTitle;
+    for (int i = 0; i < 30; ++i)
+        longTitle += QStringLiteral("Highlights of round %1 ").arg(i);
+    ASSERT_TRUE(vm->launchVideo(QString(), longTitle.trimmed()));
+    const auto text = vm->header->child<rt::TextField>(QStringLiteral("titleText"));
+    EXPECT_TRUE(text->text().endsWith(QStringLiteral("..."))) << qPrintable(text->text());
+    EXPECT_TRUE(text->text().startsWith(QStringLiteral("Highlights of round 0")));
+    const QRectF t = onStage(*text), d = onStage(*done());
+    EXPECT_LT(t.bottom(), d.top()) << "the title ends before Done";
+    EXPECT_NEAR(t.center().y(), H / 2.0, 1) << "still centred";
+}
+
 TEST_F(VideoManagerTest, ASecondLaunchWhileShownChangesNothing) {
     ASSERT_TRUE(vm->launchVideo(QString(), QStringLiteral("first")));
     const auto header = vm->header;
