@@ -267,24 +267,31 @@ void VideoManager::requestClose() {
 }
 
 void VideoManager::finishClose() {
-    if (closeTask_) {
-        rt::Platform::current().scheduler().cancel(closeTask_);
-        closeTask_ = 0;
-    }
     removeVideo();
     removeAMS();
     endOverlay();
 }
 
+void VideoManager::cancelPendingClose() {
+    if (!closeTask_)
+        return;
+    rt::Platform::current().scheduler().cancel(closeTask_);
+    closeTask_ = 0;
+}
+
 void VideoManager::removeVideo() {
+    cancelPendingClose();
     killKamp();
     endOverlay();
 }
 
 void VideoManager::removeAMS() {
-    killAms();
-    if (!videoAdded)
-        removeBlueBG();
+    cancelPendingClose();
+    if (_ams) {
+        killAms();
+        endOverlay();
+    }
+    removeBlueBG();
 }
 
 // What every close ends with, whatever player there was: no header, no background, no listener,
