@@ -376,6 +376,22 @@ TEST_F(PlayerTest, AdvertisingModeHandsThePlayerToTheAdAndBack) {
     EXPECT_EQ(modelEvents, (QStringList{Model::EVENT_AD_START, Model::EVENT_AD_END}));
 }
 
+TEST_F(PlayerTest, PointerMovesShowTheBarUntilDeinit) {
+    make({{"src", CLIP}});
+    model = player->model();
+    int shows = 0;
+    model->addEventListener(Model::EVENT_SHOW_CONTROLS, owner.get(), "show", [&](rt::Event &) { ++shows; });
+    model->showControlBar(false);
+    platform.stage().pointerMove(300, 200);
+    EXPECT_EQ(shows, 1);
+    EXPECT_TRUE(model->controlBarVisible());
+
+    player->deinit();
+    model->showControlBar(false);
+    platform.stage().pointerMove(310, 210);
+    EXPECT_EQ(shows, 1);
+}
+
 TEST_F(PlayerTest, DeinitReleasesTheModelsEvents) {
     make({{"src", CLIP}});
     player->deinit();
