@@ -88,8 +88,7 @@ struct LeaderboardPage {
         if (!stage.damaged())
             return;
         QPainter p(&frame);
-        p.fillRect(QRect(0, 0, FRAME_W, FRAME_H), Qt::white);
-        rt::renderTree(stage, p, QTransform());
+        rt::renderFrame(stage, p, QTransform(), Qt::white);
         p.end();
         stage.markPainted();
     }

@@ -57,10 +57,11 @@ void AppWindow::paintEvent(QPaintEvent*) {
 void AppWindow::paintStage(QPainter& p) const {
     const rt::Stage& stage = platform_.stage();
     const QTransform t = stageToWindow();
-    p.fillRect(QRect(QPoint(), size()), QColor(0x20, 0x20, 0x20));
-    p.fillRect(t.mapRect(QRectF(0, 0, stage.stageWidth(), stage.stageHeight())), Qt::white);
-    p.setClipRect(t.mapRect(QRectF(0, 0, stage.stageWidth(), stage.stageHeight())));
-    rt::renderTree(stage, p, t);
+    const QRectF onWindow = t.mapRect(QRectF(0, 0, stage.stageWidth(), stage.stageHeight()));
+    if (!onWindow.contains(QRectF(QPoint(), size())))
+        p.fillRect(QRect(QPoint(), size()), QColor(0x20, 0x20, 0x20)); // the bands beside a turned or resized stage
+    p.setClipRect(onWindow);
+    rt::renderFrame(stage, p, t, Qt::white);
 }
 
 void AppWindow::mousePressEvent(QMouseEvent* e) {

@@ -197,6 +197,32 @@ std::pair<int, int> DisplayObjectContainer::childrenMeeting(const QRectF& local)
     return {a, std::max(a, b)};
 }
 
+bool DisplayObjectContainer::opensWithOpaqueCover(const QTransform& toDevice, const QRectF& area) const {
+    QTransform nodeToDevice = toDevice;
+    for (const DisplayObjectContainer* node = this; node;) {
+        if (!node->ownBounds().isNull())
+            return false;
+        // The first child painted over the area, skipped as the paint skips them.
+        const DisplayObject* first = nullptr;
+        for (const auto& k : node->children_) {
+            if (!k->visible() || k->alpha() <= 0 || k->isMask())
+                continue;
+            const QRectF b = k->contentBounds();
+            if (!b.isNull() && (k->transform() * nodeToDevice).mapRect(b).intersects(area)) {
+                first = k.get();
+                break;
+            }
+        }
+        if (!first || first->alpha() != 1 || !first->colorTransform().isIdentity() || first->mask())
+            return false;
+        nodeToDevice = first->transform() * nodeToDevice;
+        if (first->cacheAsBitmap())
+            return SubtreeCache::coversOpaquely(*first, nodeToDevice, ColorTransform(), area);
+        node = first->asContainer();
+    }
+    return false;
+}
+
 void DisplayObjectContainer::keepPixels() const {
     for (const auto& c : children_)
         if (c->visible())

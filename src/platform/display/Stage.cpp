@@ -274,10 +274,19 @@ void Stage::updateHover(InteractiveObject* target) {
 
 QImage Stage::render() const {
     QImage img(width_, height_, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::white);
     QPainter p(&img);
-    renderTree(*this, p, QTransform());
+    renderFrame(*this, p, QTransform(), Qt::white);
     return img;
+}
+
+void renderFrame(const Stage& stage, QPainter& p, const QTransform& stageToDevice, const QColor& background) {
+    const QRectF area = stageToDevice.mapRect(QRectF(0, 0, stage.stageWidth(), stage.stageHeight())) &
+                        QRectF(0, 0, p.device()->width(), p.device()->height());
+    const bool covered = stage.visible() && stage.alpha() == 1 && stage.colorTransform().isIdentity() &&
+                         stage.opensWithOpaqueCover(stage.concatenatedTransform() * stageToDevice, area);
+    if (!covered)
+        p.fillRect(area, background);
+    renderTree(stage, p, stageToDevice);
 }
 
 void renderTree(const DisplayObject& node, QPainter& p, const QTransform& rootToDevice) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/display/DisplayObjectContainer.h"
 
+#include <QColor>
 #include <QImage>
 
 namespace rt {
@@ -89,5 +90,8 @@ QString dumpLine(const DisplayObject& node);
 
 // Paints a subtree with `stageToDevice` mapping the subtree's root coordinates onto the device.
 void renderTree(const DisplayObject& node, QPainter& painter, const QTransform& rootToDevice);
+// Paints a whole frame of the stage over `background`; where the stage opens with a kept opaque
+// picture over all it covers (the app's background), nothing is filled under it.
+void renderFrame(const Stage& stage, QPainter& painter, const QTransform& stageToDevice, const QColor& background);
 
 } // namespace rt

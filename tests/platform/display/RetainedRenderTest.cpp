@@ -170,6 +170,44 @@ TEST(SubtreeCache, BlitsWhatADirectPaintShowsAndFollowsChanges) {
     EXPECT_EQ(frameOf(*kept), frameOf(*plain));
 }
 
+TEST(SubtreeCache, ABackgroundOverTheWholeFrameNeedsNoFillAndItsOverhangIsKeptWhenItComesIntoView) {
+    // An opaque background taller than the stage, its lower end translucent and first out of sight
+    // (flat colours: a gradient drawn at another whole-pixel offset may differ in its last bit).
+    auto scene = [](bool cached) {
+        auto stage = std::make_shared<Stage>(100, 100);
+        auto bg = box(0x0B4D2C, 0, -30, 100, 160);
+        bg->graphics().beginFill(0x052414);
+        bg->graphics().drawRect(0, 40, 100, 70);
+        bg->graphics().endFill();
+        bg->graphics().beginFill(0xFFE9A0, 0.3);
+        bg->graphics().drawRect(0, 160, 100, 20);
+        bg->graphics().endFill();
+        bg->setCacheAsBitmap(cached);
+        stage->addChild(bg);
+        stage->addChild(box(0xCC2200, 20, 20, 10, 10, 0.5));
+        return std::make_pair(stage, bg);
+    };
+    auto [plain, plainBg] = scene(false);
+    auto [kept, keptBg] = scene(true);
+    // Frames painted over what the last one left (here: red), as the window's.
+    QImage frame(100, 100, QImage::Format_ARGB32_Premultiplied);
+    auto paintFrame = [&frame](const Stage& stage) {
+        frame.fill(Qt::red);
+        QPainter p(&frame);
+        renderFrame(stage, p, QTransform(), Qt::white);
+        return frame;
+    };
+    for (int i = 0; i < 3; ++i) // painted, then cached, then blitted with no fill under it
+        EXPECT_EQ(paintFrame(*kept), frameOf(*plain)) << "frame " << i;
+    for (const double y : {-60.0, -20.0, -75.0, 0.0}) { // the translucent end shows, then hides again
+        keptBg->setY(y);
+        plainBg->setY(y);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(paintFrame(*kept), frameOf(*plain)) << "at y " << y << ", frame " << i;
+    }
+    EXPECT_TRUE(keptBg->subtreeCache().holdsPixels());
+}
+
 TEST(RetainedBitmaps, OnlyRowsNearTheScreenHoldPixelsAndTheyShowWhatWasDrawn) {
     Stage stage(200, 600);
     auto list = std::make_shared<Sprite>();
