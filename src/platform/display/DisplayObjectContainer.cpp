@@ -1,4 +1,5 @@
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
 #include "platform/display/SubtreeCache.h"
 
@@ -235,10 +236,12 @@ void DisplayObjectContainer::paint(RenderContext& ctx) const {
         return;
     int from = 0, to = numChildren();
     if (children_.size() >= 16 && ctx.toDevice.isInvertible()) {
-        const QRectF seen = ctx.toDevice.inverted().mapRect(ctx.clip);
-        std::tie(from, to) = childrenMeeting(seen);
+        const QTransform toLocal = ctx.toDevice.inverted();
+        std::tie(from, to) = childrenMeeting(toLocal.mapRect(ctx.clip));
         if (stacked_) {
+            BitmapData::listSeen();
             // Rows a screen above and below what is seen keep their pictures, ready for the scroll.
+            const QRectF seen = toLocal.mapRect(ctx.view.isNull() ? ctx.clip : ctx.view);
             const auto [above, below] = childrenMeeting(seen.adjusted(0, -seen.height(), 0, seen.height()));
             for (int i = above; i < below; ++i)
                 if (i < from || i >= to)
@@ -286,7 +289,7 @@ void DisplayObjectContainer::paintChild(const DisplayObject& c, RenderContext& c
     QPainter& p = *ctx.painter;
     const QTransform parentToDevice = ctx.toDevice;
     const double parentAlpha = ctx.alpha;
-    const QRectF parentClip = ctx.clip;
+    const QRectF parentClip = ctx.clip, parentView = ctx.view;
     const bool tinted = !c.colorTransform().isIdentity();
     ColorTransform parentColor;
     if (tinted) {
@@ -312,6 +315,8 @@ void DisplayObjectContainer::paintChild(const DisplayObject& c, RenderContext& c
             p.setClipPath(clip, Qt::IntersectClip);
         }
         ctx.clip = ctx.clip.intersected(box);
+        if (!ctx.view.isNull())
+            ctx.view = ctx.view.intersected(box);
     }
     ctx.toDevice = toDevice;
     ctx.alpha = parentAlpha * qBound(0.0, c.alpha(), 1.0);
@@ -327,6 +332,7 @@ void DisplayObjectContainer::paintChild(const DisplayObject& c, RenderContext& c
     ctx.toDevice = parentToDevice;
     ctx.alpha = parentAlpha;
     ctx.clip = parentClip;
+    ctx.view = parentView;
     if (tinted)
         ctx.color = parentColor;
 }

@@ -52,6 +52,8 @@ public:
     // Frames are painted only when the tree changed since the last one painted.
     bool damaged() const { return changeSerial() != paintedSerial_; }
     void markPainted() { paintedSerial_ = changeSerial(); ++paints_; }
+    // The tree changed, but nothing that shows: no frame is painted for it.
+    void markUnseen() { paintedSerial_ = changeSerial(); }
     qint64 paintCount() const { return paints_; }
 
 private:
@@ -89,9 +91,13 @@ QString dumpTree(const DisplayObject& root, int depth = 0);
 QString dumpLine(const DisplayObject& node);
 
 // Paints a subtree with `stageToDevice` mapping the subtree's root coordinates onto the device.
-void renderTree(const DisplayObject& node, QPainter& painter, const QTransform& rootToDevice);
-// Paints a whole frame of the stage over `background`; where the stage opens with a kept opaque
-// picture over all it covers (the app's background), nothing is filled under it.
-void renderFrame(const Stage& stage, QPainter& painter, const QTransform& stageToDevice, const QColor& background);
+// Only what meets `area` (device coordinates; null: the whole device) is painted.
+void renderTree(const DisplayObject& node, QPainter& painter, const QTransform& rootToDevice,
+                const QRectF& area = QRectF());
+// Paints a frame of the stage over `background`, within `area` (null: the whole device; a kept frame
+// is painted again only where FrameDamage found it changed). Where the stage opens with a kept opaque
+// picture over all of the area (the app's background), nothing is filled under it.
+void renderFrame(const Stage& stage, QPainter& painter, const QTransform& stageToDevice, const QColor& background,
+                 const QRect& area = QRect());
 
 } // namespace rt

@@ -41,7 +41,7 @@ void SubtreeCache::paint(const DisplayObject& node, RenderContext& ctx) {
     const QRect device = shape.mapRect(node.contentBounds()).toAlignedRect();
     // Only what the device can show is kept (a background taller than the screen, its overhang cut
     // off, blits as an opaque copy); should more of it come into view, the whole subtree is kept.
-    const QRect seen = device & ctx.clip.translated(-whole).toAlignedRect();
+    const QRect seen = device & QRect(-whole, QSize(p.device()->width(), p.device()->height()));
     const bool fits = seen.isEmpty() || QRect(cache.origin_, cache.pixels_.size()).contains(seen);
     if (!cache.matches(node, ctx.color, shape) || !fits) {
         const bool settled = cache.seenSerial_ == node.changeSerial();
@@ -60,7 +60,7 @@ void SubtreeCache::paint(const DisplayObject& node, RenderContext& ctx) {
         const QTransform shift = QTransform::fromTranslate(-box.x(), -box.y());
         const QTransform rootShift = QTransform::fromTranslate(-whole.x() - box.x(), -whole.y() - box.y());
         RenderContext sub{&q, ctx.color, 1.0, shape * shift, ctx.rootToDevice * rootShift,
-                          QRectF(0, 0, box.width(), box.height())};
+                          QRectF(0, 0, box.width(), box.height()), QRectF()};
         q.setWorldTransform(sub.toDevice);
         node.paint(sub);
         q.end();
