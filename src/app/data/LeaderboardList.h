@@ -40,12 +40,13 @@ public:
     // Texts kept for this list's records.
     RecordText keepUtf8(const char* text) { return texts().keepUtf8(text); }
     RecordText keep(QStringView text) { return texts().keep(text); }
+    // The store itself, for a reader keeping many texts in a row.
+    TextStore& texts() { return texts_ ? *texts_ : newTexts(); }
 
     // The records in the order given: order[k] is the index of the record to stand at k.
     void reorder(const std::vector<quint32>& order);
 
 private:
-    TextStore& texts() { return texts_ ? *texts_ : newTexts(); }
     TextStore& newTexts();
 
     std::vector<LeaderboardData> records_;

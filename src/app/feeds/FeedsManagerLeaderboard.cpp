@@ -37,11 +37,11 @@ bool is(const char* name, const char* known) {
     return *name == '\0';
 }
 
-// The local part of "p:local"; the readers match in any namespace.
+// The local part of "p:local" (after the first colon); the readers match in any namespace.
 bool localNameIs(const char* name, const char* local) {
     for (const char* c = name; *c; ++c)
         if (*c == ':')
-            name = c + 1;
+            return is(c + 1, local);
     return is(name, local);
 }
 
@@ -174,30 +174,32 @@ LeaderboardList listFor(const Board& board) {
     return list;
 }
 
-RecordText nameText(LeaderboardList& list, const char* text) {
-    const RecordText t = list.keepUtf8(text);
-    return t.size() <= FeedLimits::NAME_LIMIT ? t : list.keep(FeedLimits::name(t.toString()));
+// A name, cut to FeedLimits::NAME_LIMIT.
+inline RecordText nameText(TextStore& texts, const char* text) {
+    const RecordText t = texts.keepUtf8(text);
+    return t.size() <= FeedLimits::NAME_LIMIT ? t : texts.keep(FeedLimits::name(t.toString()));
 }
 
 LeaderboardData& record(LeaderboardList& list, const PlayerAttributes& a, const PreviousPlaces& previous,
                         qsizetype index) {
+    TextStore& texts = list.texts();
     LeaderboardData d; // filled here, then copied in whole: cheaper than clearing a slot first
     d.playerID = a.integer(Id);
-    d.playerName = nameText(list, a[Name]);
+    d.playerName = nameText(texts, a[Name]);
     d.currentPosition = *a[PositionInt] ? a.integer(PositionInt) : 0;
-    d.currentRank = list.keepUtf8(a[Position]);
-    d.country = nameText(list, a[Country]);
+    d.currentRank = texts.keepUtf8(a[Position]);
+    d.country = nameText(texts, a[Country]);
     d.numberOfHolesPlayed = a.integer(LastPlayed);
     d.parRelativeScore = parRelative(a);
     d.total = is(a[Score], "Par") ? 0.0 : number(a[Score]);
-    d.roundData.round1 = list.keepUtf8(a[R1]);
-    d.roundData.round2 = list.keepUtf8(a[R2]);
-    d.roundData.round3 = list.keepUtf8(a[R3]);
-    d.roundData.round4 = list.keepUtf8(a[R4]);
+    d.roundData.round1 = texts.keepUtf8(a[R1]);
+    d.roundData.round2 = texts.keepUtf8(a[R2]);
+    d.roundData.round3 = texts.keepUtf8(a[R3]);
+    d.roundData.round4 = texts.keepUtf8(a[R4]);
     d.arrowFrame = previous.arrow(d.playerID, index);
-    d.hole = list.keepUtf8(a[Hole]);
-    d.tot = list.keepUtf8(a[Tot]);
-    d.scoreText = list.keepUtf8(a[Score]);
+    d.hole = texts.keepUtf8(a[Hole]);
+    d.tot = texts.keepUtf8(a[Tot]);
+    d.scoreText = texts.keepUtf8(a[Score]);
     return list.append(d);
 }
 
