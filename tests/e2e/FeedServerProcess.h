@@ -36,6 +36,11 @@ struct FeedServerProcess {
         process.kill();
         process.waitForFinished(5000);
     }
+    // What the server printed since it started listening.
+    QString output() {
+        process.waitForReadyRead(100);
+        return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    }
     // The app's options that point it at this server.
     QStringList appOptions() const {
         return {QStringLiteral("--config-url"), base + QStringLiteral("/en/Feeds/Android.aspx?FeedName=Config"),
