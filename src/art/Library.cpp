@@ -23,6 +23,7 @@ Library::Library() {
     registerPlayerSymbols(*this);
     registerCourseSymbols(*this);
     registerMediaPlayerSymbols(*this);
+    registerVideoOverlaySymbols(*this);
 }
 
 void Library::registerSymbol(const QString& className, Builder b) { symbols_[className] = std::move(b); }

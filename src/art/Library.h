@@ -63,5 +63,6 @@ void registerTeeTimeSymbols(Library& lib);
 void registerPlayerSymbols(Library& lib);
 void registerCourseSymbols(Library& lib);
 void registerMediaPlayerSymbols(Library& lib);
+void registerVideoOverlaySymbols(Library& lib);
 
 } // namespace fenmark

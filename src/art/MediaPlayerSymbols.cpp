@@ -1,11 +1,12 @@
 // The multi-bitrate player's own clips: the backdrop and frame of the video, the buffering
-// animation and the error panel.
+// animation, the error panel and the control bar with its buttons.
 #include "art/ArtParts.h"
 #include "art/Library.h"
 #include "art/Palette.h"
 #include "platform/text/TextField.h"
 
 #include <cmath>
+#include <utility>
 
 namespace fenmark {
 
@@ -105,10 +106,13 @@ void buildErrorDisplayView(rt::MovieClip &c) {
 constexpr double TRACK_Y = 8;
 constexpr double TRACK_H = 8;
 
+// A child shape, not the clip's own drawing: the background class adopts the symbol's children.
 void buildScrubBarBackground(rt::MovieClip &c) {
-    c.graphics().beginFill(0x3A3A3A);
-    c.graphics().drawRoundRect(0, 0, 100, TRACK_H, 4);
-    c.graphics().endFill();
+    auto track = std::make_shared<rt::Shape>();
+    track->graphics().beginFill(0x3A3A3A);
+    track->graphics().drawRoundRect(0, 0, 100, TRACK_H, 4);
+    track->graphics().endFill();
+    c.addChild(track);
 }
 
 std::shared_ptr<rt::MovieClip> bar(const QString &name, quint32 colour) {
@@ -145,13 +149,20 @@ void buildScrubBarView(rt::MovieClip &c) {
     c.addChild(time);
 }
 
+// A button's two-frame "icon": frame 1 the off picture, frame 2 the on picture.
+void addIcon(rt::MovieClip &c, std::shared_ptr<rt::Shape> off, std::shared_ptr<rt::Shape> on) {
+    auto icon = namedClip(QStringLiteral("icon"));
+    icon->setTotalFrames(2);
+    icon->addTimelineChild(std::move(off), 1, 1);
+    icon->addTimelineChild(std::move(on), 2, 2);
+    c.addChild(icon);
+}
+
 // A speaker; frame 2 adds the cross of silence.
 void buildMuteButton(rt::MovieClip &c) {
     c.graphics().beginFill(0x000000, 0.01); // the whole square takes the finger
     c.graphics().drawRect(0, 0, 30, 30);
     c.graphics().endFill();
-    auto icon = namedClip(QStringLiteral("icon"));
-    icon->setTotalFrames(2);
     auto speaker = [] {
         auto s = std::make_shared<rt::Shape>();
         s->graphics().beginFill(palette::WHITE);
@@ -168,15 +179,13 @@ void buildMuteButton(rt::MovieClip &c) {
     waves->graphics().moveTo(20, 11);
     waves->graphics().lineTo(22, 15);
     waves->graphics().lineTo(20, 19);
-    icon->addTimelineChild(waves, 1, 1);
     auto cross = speaker();
     cross->graphics().lineStyle(2, palette::GOLD);
     cross->graphics().moveTo(20, 11);
     cross->graphics().lineTo(26, 19);
     cross->graphics().moveTo(26, 11);
     cross->graphics().lineTo(20, 19);
-    icon->addTimelineChild(cross, 2, 2);
-    c.addChild(icon);
+    addIcon(c, waves, cross);
 }
 
 // The mute button's place and the 101-frame indicator: frame n + 1 fills n percent of the bar.
@@ -238,6 +247,49 @@ void buildCloseButton(rt::MovieClip &c) {
     c.graphics().lineTo(9, 21);
 }
 
+// The full-screen toggle: corner marks pointing out (normal display, frame 1) or in (frame 2).
+void buildFullScreenButton(rt::MovieClip &c) {
+    buttonFace(c);
+    auto corners = [](bool out) {
+        auto s = std::make_shared<rt::Shape>();
+        auto &g = s->graphics();
+        g.lineStyle(2, palette::WHITE);
+        // Each corner an L: bent at the button's corner with its arms inwards (out), or bent near
+        // the middle with its arms outwards (in). sx, sy are +1 for the left and top corners.
+        const double edge = out ? 7 : 12;
+        const double arm = out ? 5 : -5;
+        for (const auto &[sx, sy] : {std::pair{1, 1}, std::pair{-1, 1}, std::pair{1, -1}, std::pair{-1, -1}}) {
+            const double cx = sx > 0 ? edge : 30 - edge;
+            const double cy = sy > 0 ? edge : 30 - edge;
+            g.moveTo(cx, cy + arm * sy);
+            g.lineTo(cx, cy);
+            g.lineTo(cx + arm * sx, cy);
+        }
+        return s;
+    };
+    addIcon(c, corners(true), corners(false));
+}
+
+// The captions toggle: "CC" drawn as two brackets in a box, grey while hidden (frame 1), gold
+// while shown (frame 2).
+void buildClosedCaptionButton(rt::MovieClip &c) {
+    buttonFace(c);
+    auto captions = [](quint32 colour) {
+        auto s = std::make_shared<rt::Shape>();
+        auto &g = s->graphics();
+        g.lineStyle(2, colour);
+        g.drawRoundRect(5, 8, 20, 14, 3);
+        for (double x : {9.0, 16.0}) {
+            g.moveTo(x + 5, 12);
+            g.lineTo(x, 12);
+            g.lineTo(x, 18);
+            g.lineTo(x + 5, 18);
+        }
+        return s;
+    };
+    addIcon(c, captions(0x8A8A8A), captions(palette::GOLD));
+}
+
 // The bar: a background the width of the player and the places of its children, which the bar
 // lays out itself.
 void buildControlbarView(rt::MovieClip &c) {
@@ -246,7 +298,8 @@ void buildControlbarView(rt::MovieClip &c) {
     bg->graphics().drawRect(0, 0, W, 60);
     bg->graphics().endFill();
     c.addChild(bg);
-    for (const char *name : {"playButton", "pauseButton", "stopButton", "closeButton"}) {
+    for (const char *name : {"playButton", "pauseButton", "stopButton", "closeButton", "fullscreenButton",
+                             "closedCaptionButton"}) {
         auto slot = namedClip(QString::fromLatin1(name));
         slot->setY(15);
         c.addChild(slot);
@@ -281,6 +334,8 @@ void registerMediaPlayerSymbols(Library &lib) {
     lib.registerSymbol(QStringLiteral("PauseButton"), buildPauseButton);
     lib.registerSymbol(QStringLiteral("StopButton"), buildStopButton);
     lib.registerSymbol(QStringLiteral("CloseButton"), buildCloseButton);
+    lib.registerSymbol(QStringLiteral("FullScreenButton"), buildFullScreenButton);
+    lib.registerSymbol(QStringLiteral("ClosedCaptionButton"), buildClosedCaptionButton);
     lib.registerSymbol(QStringLiteral("ControlbarView"), buildControlbarView);
 }
 

@@ -5,7 +5,9 @@
 #include "platform/text/TextField.h"
 #include "platform/tween/TweenEngine.h"
 #include "player/model/Model.h"
+#include "player/ui/ClosedCaptionButton.h"
 #include "player/ui/ControlbarController.h"
+#include "player/ui/FullScreenButton.h"
 #include "player/ui/MuteButton.h"
 #include "player/ui/ScrubBarView.h"
 #include "player/ui/VolumeControlView.h"
@@ -32,10 +34,10 @@ std::shared_ptr<T> place(rt::DisplayObjectContainer &parent, const QString &name
 
 ControlbarView::ControlbarView(const std::shared_ptr<Model> &model) : _model(model) {
     Library::instance().build(QStringLiteral("ControlbarView"), *this);
-    for (const QString &t : {Model::EVENT_RESIZE})
-        _model->addEventListener(t, this, &ControlbarView::onResize);
+    _model->addEventListener(Model::EVENT_RESIZE, this, &ControlbarView::onResize);
     _model->addEventListener(Model::EVENT_SHOW_CONTROLS, this, &ControlbarView::onShowControls);
     _model->addEventListener(Model::EVENT_HIDE_CONTROLS, this, &ControlbarView::onHideControls);
+    _model->addEventListener(Model::EVENT_HIDE_FULLSCREEN, this, &ControlbarView::onHideFullscreen);
     _model->addEventListener(Model::EVENT_PLAY, this, &ControlbarView::onPlaying);
     _model->addEventListener(Model::EVENT_SHOW_PAUSE, this, &ControlbarView::onPlaying);
     _model->addEventListener(Model::EVENT_END_OF_ITEM, this, &ControlbarView::onStopped);
@@ -64,6 +66,11 @@ ControlbarView::ControlbarView(const std::shared_ptr<Model> &model) : _model(mod
         closeButton_->addEventListener(rt::MouseEvent::CLICK, this, &ControlbarView::onCloseClick);
     if ((stopButton_ = button(QStringLiteral("stopButton"), QStringLiteral("StopButton"))))
         stopButton_->addEventListener(rt::MouseEvent::CLICK, this, &ControlbarView::onStopClick);
+    if ((fullscreenButton_ =
+             place(*this, QStringLiteral("fullscreenButton"), std::make_shared<FullScreenButton>()))) {
+        fullscreenButton_->init(_model);
+        fullscreenButton_->addEventListener(rt::MouseEvent::CLICK, this, &ControlbarView::onFullscreenClick);
+    }
     if ((volumeControl_ =
              place(*this, QStringLiteral("volumeControl"), std::make_shared<VolumeControlView>())))
         volumeControl_->init(_model);
@@ -74,8 +81,15 @@ ControlbarView::ControlbarView(const std::shared_ptr<Model> &model) : _model(mod
     }
     if ((scrubBar_ = place(*this, QStringLiteral("scrubBar"), std::make_shared<ScrubBarView>())))
         scrubBar_->init(_model);
+    if ((closedCaptionButton_ =
+             place(*this, QStringLiteral("closedCaptionButton"), std::make_shared<ClosedCaptionButton>()))) {
+        closedCaptionButton_->init(_model);
+        closedCaptionButton_->addEventListener(rt::MouseEvent::CLICK, this,
+                                               &ControlbarView::onClosedCaptionClick);
+    }
     for (const rt::DisplayObjectPtr &c : std::initializer_list<rt::DisplayObjectPtr>{
-             playButton_, pauseButton_, closeButton_, stopButton_, volumeControl_, titleTxt_, scrubBar_})
+             playButton_, pauseButton_, closeButton_, stopButton_, fullscreenButton_, volumeControl_, titleTxt_,
+             scrubBar_, closedCaptionButton_})
         moveIn(c);
     setVisible(!_model->hideControls());
 }
@@ -100,9 +114,11 @@ void ControlbarView::runOnLoad() {
     reg(playButton_, QStringLiteral("Play"), 1, QStringLiteral("playButton"));
     reg(pauseButton_, QStringLiteral("Pause"), 2, QStringLiteral("pauseButton"));
     reg(stopButton_, QStringLiteral("Stop"), 3, QStringLiteral("stopButton"));
+    reg(fullscreenButton_, QStringLiteral("Fullscreen"), 4, QStringLiteral("fullscreenButton"));
     if (volumeControl_)
         reg(std::static_pointer_cast<PTFButton>(volumeControl_->muteButton()), QStringLiteral("Mute"), 5,
             QStringLiteral("muteButton"));
+    reg(closedCaptionButton_, QStringLiteral("Closed Captions"), 6, QStringLiteral("closedCaptionButton"));
     reg(closeButton_, QStringLiteral("Close"), 7, QStringLiteral("closeButton"));
 }
 
@@ -117,10 +133,14 @@ void ControlbarView::resize() {
     _hideY = h + 10;
     setPosition(0, _showY);
 
+    // A hidden button keeps its place: the layout is the same whichever of them show.
     double r = w - Model::controlMarginRight();
-    if (closeButton_) {
-        closeButton_->setX(r - closeButton_->width());
-        r = closeButton_->x() - Model::controlSpacing();
+    for (const rt::DisplayObjectPtr &c :
+         std::initializer_list<rt::DisplayObjectPtr>{closeButton_, fullscreenButton_, closedCaptionButton_}) {
+        if (c) {
+            c->setX(r - c->width());
+            r = c->x() - Model::controlSpacing();
+        }
     }
     const double l0 = Model::controlMarginLeft();
     double l = l0;
@@ -212,6 +232,24 @@ void ControlbarView::onStopClick(rt::Event &) {
 }
 void ControlbarView::onCloseClick(rt::Event &) {
     _controller->close();
+}
+void ControlbarView::onFullscreenClick(rt::Event &) {
+    _controller->toggleFullscreen();
+}
+void ControlbarView::onClosedCaptionClick(rt::Event &) {
+    _controller->toggleClosedCaption();
+}
+void ControlbarView::onHideFullscreen(rt::Event &) {
+    if (fullscreenButton_)
+        fullscreenButton_->setVisible(false);
+    resize();
+}
+
+void ControlbarView::killChildren() {
+    for (const auto &b : std::initializer_list<std::shared_ptr<PTFButton>>{
+             playButton_, pauseButton_, stopButton_, closeButton_, fullscreenButton_, closedCaptionButton_})
+        if (b)
+            b->removeListenersOf(this);
 }
 
 } // namespace fenmark::player

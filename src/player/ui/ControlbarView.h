@@ -13,13 +13,16 @@ class PTFButton;
 
 namespace fenmark::player {
 
+class ClosedCaptionButton;
 class ControlbarController;
+class FullScreenButton;
 class Model;
 class ScrubBarView;
 class VolumeControlView;
 
 // The strip along the player's bottom: play, pause, stop, volume, title and the scrub bar from the
-// left, close at the right; Play and Pause share a place and alternate with the model's events.
+// left; close, full screen and closed captions from the right. Play and Pause share a place and
+// alternate with the model's events.
 class ControlbarView : public BaseMovieClip {
 public:
     static constexpr double TITLE_WIDTH = 330;
@@ -39,6 +42,8 @@ public:
     const std::shared_ptr<PTFButton> &pauseButton() const { return pauseButton_; }
     const std::shared_ptr<PTFButton> &stopButton() const { return stopButton_; }
     const std::shared_ptr<PTFButton> &closeButton() const { return closeButton_; }
+    const std::shared_ptr<FullScreenButton> &fullscreenButton() const { return fullscreenButton_; }
+    const std::shared_ptr<ClosedCaptionButton> &closedCaptionButton() const { return closedCaptionButton_; }
     const std::shared_ptr<VolumeControlView> &volumeControl() const { return volumeControl_; }
     const std::shared_ptr<ScrubBarView> &scrubBar() const { return scrubBar_; }
     const std::shared_ptr<rt::TextField> &titleTxt() const { return titleTxt_; }
@@ -47,6 +52,8 @@ public:
 
 protected:
     void runOnLoad() override;
+    // Detaches the buttons' click handlers: the bar stays drawn but no longer acts.
+    void killChildren();
 
 private:
     void showPlay(bool play);
@@ -60,6 +67,9 @@ private:
     void onPauseClick(rt::Event &);
     void onStopClick(rt::Event &);
     void onCloseClick(rt::Event &);
+    void onFullscreenClick(rt::Event &);
+    void onClosedCaptionClick(rt::Event &);
+    void onHideFullscreen(rt::Event &);
 
     std::shared_ptr<Model> _model;
     std::shared_ptr<ControlbarController> _controller;
@@ -68,6 +78,8 @@ private:
     double _hideY = 0;
     std::shared_ptr<rt::MovieClip> background_;
     std::shared_ptr<PTFButton> playButton_, pauseButton_, stopButton_, closeButton_;
+    std::shared_ptr<FullScreenButton> fullscreenButton_;
+    std::shared_ptr<ClosedCaptionButton> closedCaptionButton_;
     std::shared_ptr<VolumeControlView> volumeControl_;
     std::shared_ptr<ScrubBarView> scrubBar_;
     std::shared_ptr<rt::TextField> titleTxt_;

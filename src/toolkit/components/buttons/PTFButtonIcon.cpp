@@ -9,4 +9,9 @@ void PTFButtonIcon::setState(bool on) {
         icon->gotoAndStop(on ? 2 : 1);
 }
 
+int PTFButtonIcon::iconFrame() const {
+    auto icon = child<rt::MovieClip>(QStringLiteral("icon"));
+    return icon ? icon->currentFrame() : 0;
+}
+
 } // namespace fenmark

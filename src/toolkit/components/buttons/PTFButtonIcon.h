@@ -10,6 +10,8 @@ public:
     QString className() const override { return QStringLiteral("PTFButtonIcon"); }
 
     void setState(bool on = true);
+    // The icon's frame now shown: 1 off, 2 on (0 without an icon).
+    int iconFrame() const;
 };
 
 } // namespace fenmark
