@@ -15,11 +15,13 @@
 struct FeedServerProcess {
     QProcess process;
     QString base; // http://127.0.0.1:PORT
+    QStringList options; // more of the server's options, given before start
 
     bool start(const QString& root, const QStringList& faults = {}) {
         QStringList args{QStringLiteral("--root"), root, QStringLiteral("--port"), QStringLiteral("0")};
         for (const QString& f : faults)
             args << QStringLiteral("--fault") << f;
+        args << options;
         process.setProgram(QStringLiteral(FENMARK_BINARY_DIR "/fenmark-feedserver"));
         process.setArguments(args);
         process.start();

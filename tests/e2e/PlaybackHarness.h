@@ -247,7 +247,8 @@ struct PatternPoint {
     QRgb rgb;
 };
 
-// The colour bars of the ffmpeg `testsrc` source (the fixture's clips and live renditions): of its
+// The colour bars of the ffmpeg `testsrc` source (the sample's test card, the fixture's clips and
+// live renditions): of its
 // eight bars the six that the moving circle, the counter and the gradient band leave alone, at a
 // fifth and at half the height.
 inline const std::vector<PatternPoint>& testCardBars() {
@@ -257,6 +258,20 @@ inline const std::vector<PatternPoint>& testCardBars() {
         for (double fy : {0.2, 0.5})
             for (int i : {0, 2, 3, 4, 5, 7})
                 p.push_back({(i + 0.5) / 8, fy, bars[i]});
+        return p;
+    }();
+    return points;
+}
+
+// The seven bars of the ffmpeg `smptebars` source (75 % colours) in its upper part, clear of the
+// square that crosses the lower band.
+inline const std::vector<PatternPoint>& smpteBars() {
+    static const std::vector<PatternPoint> points = [] {
+        const QRgb bars[7] = {0xbebebe, 0xbebe00, 0x00bebe, 0x00be00, 0xbe00be, 0xbe0000, 0x0000be};
+        std::vector<PatternPoint> p;
+        for (double fy : {0.2, 0.5})
+            for (int i = 0; i < 7; ++i)
+                p.push_back({(i + 0.5) / 7, fy, bars[i]});
         return p;
     }();
     return points;

@@ -1,5 +1,6 @@
-// The checks the playback runs rely on must be able to fail: the pattern check against a real
-// decoded frame and frames that are not it, the tone detector against tones that are not its own.
+// The checks the playback runs rely on must be able to fail: the pattern checks against real
+// frames of ffmpeg's test sources and frames that are not theirs, the tone detector against a tone
+// that is not its own.
 #include "PlaybackHarness.h"
 
 #include <QPainter>
@@ -7,34 +8,54 @@
 
 using namespace playback;
 
-TEST(PlaybackHarness, ThePatternCheckKnowsTheTestCardAndItsTurnAndTheToneDetectorItsTone) {
-    NEED_PLAYBACK_FIXTURE(env);
-    QTemporaryDir dir;
-    const QString frame = dir.filePath(QStringLiteral("frame.png"));
+namespace {
+
+// A frame of an ffmpeg test source at 3.3 s (the test card's circle and counter have moved on).
+QImage sourceFrame(const QString& source, const QTemporaryDir& dir) {
+    const QString file = dir.filePath(source.section('=', 0, 0) + QStringLiteral(".png"));
     QProcess ff;
-    ff.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-ss"), QStringLiteral("3.3"),
-                                        QStringLiteral("-i"), rigDir(env) + QStringLiteral("/vod/clip.mp4"),
-                                        QStringLiteral("-frames:v"), QStringLiteral("1"), frame});
-    ASSERT_TRUE(ff.waitForFinished(20000) && ff.exitCode() == 0) << ff.readAllStandardError().toStdString();
-    const QImage upright = QImage(frame).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(upright.isNull());
-    // A frame on a stage, turned a quarter clockwise as the overlay turns it, at twice its size.
+    ff.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                        QStringLiteral("-i"), source, QStringLiteral("-ss"), QStringLiteral("3.3"),
+                                        QStringLiteral("-frames:v"), QStringLiteral("1"), file});
+    if (!ff.waitForFinished(20000) || ff.exitCode() != 0)
+        return {};
+    return QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+
+// The frame on a stage, turned a quarter clockwise as the overlay turns it, at a size of its own.
+QImage onStage(const QImage& frame, const QRect& box) {
     QImage stage(480, 800, QImage::Format_RGB32);
     stage.fill(Qt::darkGray);
-    const QImage turned = upright.scaled(upright.size() * 2).transformed(QTransform().rotate(90));
-    const QRect box(QPoint(60, 50), turned.size());
-    {
-        QPainter paint(&stage);
-        paint.drawImage(box.topLeft(), turned);
-    }
-    EXPECT_TRUE(patternMismatches(stage, box, true).isEmpty()) << patternMismatches(stage, box, true).join("; ").toStdString();
-    EXPECT_FALSE(patternMismatches(stage, box, false).isEmpty()) << "an unturned reading passes";
-    QImage mirrored = stage.mirrored(false, true);
-    EXPECT_GE(patternMismatches(mirrored, box, true).size(), 6) << "a frame upside down passes";
-    QImage black(stage.size(), QImage::Format_RGB32);
-    black.fill(Qt::black);
-    EXPECT_GE(patternMismatches(black, box, true).size(), 10);
+    QPainter paint(&stage);
+    paint.drawImage(box.topLeft(), frame.scaled(box.height(), box.width()).transformed(QTransform().rotate(90)));
+    return stage;
+}
 
+} // namespace
+
+TEST(PlaybackHarness, ThePatternChecksKnowTheirSourceAndItsTurn) {
+    QTemporaryDir dir;
+    const QImage card = sourceFrame(QStringLiteral("testsrc=size=640x360:rate=25"), dir);
+    const QImage bars = sourceFrame(QStringLiteral("smptebars=size=640x360:rate=25"), dir);
+    ASSERT_FALSE(card.isNull() || bars.isNull()) << "ffmpeg made no frame";
+    const QRect box(60, 40, 428 - 60, 762 - 40); // 762 by 428 turned, as the player shows 640 by 360
+    const QImage cardShown = onStage(card, box), barsShown = onStage(bars, box);
+
+    EXPECT_TRUE(patternMismatches(cardShown, box, true, testCardBars()).isEmpty())
+        << patternMismatches(cardShown, box, true, testCardBars()).join("; ").toStdString();
+    EXPECT_TRUE(patternMismatches(barsShown, box, true, smpteBars()).isEmpty())
+        << patternMismatches(barsShown, box, true, smpteBars()).join("; ").toStdString();
+    EXPECT_GE(patternMismatches(barsShown, box, true, testCardBars()).size(), 6) << "the other source passes";
+    EXPECT_GE(patternMismatches(cardShown, box, true, smpteBars()).size(), 6) << "the other source passes";
+    EXPECT_FALSE(patternMismatches(cardShown, box, false, testCardBars()).isEmpty()) << "an unturned reading passes";
+    EXPECT_GE(patternMismatches(cardShown.mirrored(false, true), box, true, testCardBars()).size(), 6)
+        << "the frame upside down passes";
+    QImage black(cardShown.size(), QImage::Format_RGB32);
+    black.fill(Qt::black);
+    EXPECT_GE(patternMismatches(black, box, true, testCardBars()).size(), 10);
+}
+
+TEST(PlaybackHarness, TheToneDetectorFindsItsToneOnly) {
     std::vector<int16_t> tone(44100), other(44100);
     for (size_t i = 0; i < tone.size(); ++i) {
         tone[i] = int16_t(9000 * std::sin(2 * M_PI * 440 * double(i) / 44100));
