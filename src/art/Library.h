@@ -64,5 +64,6 @@ void registerPlayerSymbols(Library& lib);
 void registerCourseSymbols(Library& lib);
 void registerMediaPlayerSymbols(Library& lib);
 void registerVideoOverlaySymbols(Library& lib);
+void registerLivePlayerSymbols(Library& lib);
 
 } // namespace fenmark

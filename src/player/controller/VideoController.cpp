@@ -6,13 +6,13 @@
 #include "platform/media/MediaBackend.h"
 #include "platform/media/MediaErrorEvent.h"
 #include "platform/media/NetStatusEvent.h"
+#include "platform/media/StreamAddress.h"
 #include "platform/media/StreamDataEvent.h"
 #include "platform/time/Timer.h"
 #include "player/advertising/CuePointManager.h"
 #include "player/controller/MediaRssParser.h"
 #include "player/controller/MetafileParser.h"
 #include "player/controller/SmilParser.h"
-#include "player/controller/StreamAddress.h"
 #include "player/model/Model.h"
 #include "player/view/IVideoSurface.h"
 
@@ -120,13 +120,13 @@ void VideoController::newSource() {
     const QString src = _model->src();
     const QString type = _model->srcType();
     if (type == Model::TYPE_AMD_ONDEMAND) {
-        const StreamAddress a = StreamAddress::onDemand(src);
+        const rt::StreamAddress a = rt::StreamAddress::onDemand(src);
         _connectionAuthParameters = a.auth;
         _streamAuthParameters = a.auth;
         _streamName = a.streamName;
         connect(a.host, a.protocol);
     } else if (type == Model::TYPE_AMD_LIVE) {
-        const StreamAddress a = StreamAddress::live(src);
+        const rt::StreamAddress a = rt::StreamAddress::live(src);
         _streamName = a.streamName;
         _model->setIsLive(true);
         connect(a.host, a.protocol);
@@ -139,7 +139,7 @@ void VideoController::newSource() {
         connect(QString(), ANY);
     } else if (type == Model::TYPE_MBR_SMIL) {
         if (src.contains(QLatin1Char('?'))) {
-            _connectionAuthParameters = StreamAddress::queryText(src);
+            _connectionAuthParameters = rt::StreamAddress::queryText(src);
             _streamAuthParameters = _connectionAuthParameters;
         }
         _SMILparser->load(src);
@@ -373,16 +373,8 @@ void VideoController::onConnectionStatus(rt::NetStatusEvent& e) {
 }
 
 void VideoController::onConnectionError(rt::MediaErrorEvent& e) {
-    static const QHash<int, QString> codes = {
-        {rt::MediaErrorEvent::TIME_OUT_CONNECTING, Model::ERROR_TIME_OUT_CONNECTING},
-        {rt::MediaErrorEvent::FILE_NOT_FOUND, Model::ERROR_FILE_NOT_FOUND},
-        {rt::MediaErrorEvent::LIVE_STREAM_TIMEOUT, Model::ERROR_LIVE_STREAM_TIMEOUT},
-        {rt::MediaErrorEvent::CONNECTION_REJECTED, Model::ERROR_CONNECTION_REJECTED},
-        {rt::MediaErrorEvent::NETSTREAM_FAILED, Model::ERROR_NETSTREAM_FAILED},
-        {rt::MediaErrorEvent::CONNECTION_FAILED, Model::ERROR_CONNECTION_FAILED},
-    };
     auto hold = keepAlive();
-    const QString code = codes.value(e.number);
+    const QString code = Model::errorCodeOfMediaError(e.number);
     if (code.isEmpty()) {
         _model->debug(QStringLiteral("Connection error %1 ignored").arg(e.number));
         return;

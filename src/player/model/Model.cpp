@@ -2,6 +2,7 @@
 #include "platform/Platform.h"
 #include "platform/display/Stage.h"
 #include "platform/log/DebugLog.h"
+#include "platform/media/MediaErrorEvent.h"
 #include "platform/store/MemoryStore.h"
 #include "player/advertising/CuePointManager.h"
 #include "player/model/SourceRecognizer.h"
@@ -75,6 +76,20 @@ QString Model::errorMessage(const QString& code) {
     };
     auto it = messages.find(code);
     return it == messages.end() ? code : *it;
+}
+
+QString Model::errorCodeOfMediaError(int number) {
+    static const QHash<int, QString> codes = {
+        {rt::MediaErrorEvent::INVALID_PROTOCOL, ERROR_INVALID_PROTOCOL},
+        {rt::MediaErrorEvent::UNKNOWN_SOURCE_TYPE, ERROR_UNKNOWN_TYPE},
+        {rt::MediaErrorEvent::TIME_OUT_CONNECTING, ERROR_TIME_OUT_CONNECTING},
+        {rt::MediaErrorEvent::FILE_NOT_FOUND, ERROR_FILE_NOT_FOUND},
+        {rt::MediaErrorEvent::LIVE_STREAM_TIMEOUT, ERROR_LIVE_STREAM_TIMEOUT},
+        {rt::MediaErrorEvent::CONNECTION_REJECTED, ERROR_CONNECTION_REJECTED},
+        {rt::MediaErrorEvent::NETSTREAM_FAILED, ERROR_NETSTREAM_FAILED},
+        {rt::MediaErrorEvent::CONNECTION_FAILED, ERROR_CONNECTION_FAILED},
+    };
+    return codes.value(number);
 }
 
 Model::Model(const QVariantMap& params) {

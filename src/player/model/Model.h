@@ -111,6 +111,9 @@ public:
     static inline const QString ERROR_TIME_OUT_CONNECTING = QStringLiteral("ERROR_TIME_OUT_CONNECTING");
     // The message for an error code; any other text is its own message.
     static QString errorMessage(const QString& code);
+    // The error code of a media error number (rt::MediaErrorEvent); empty for numbers the player
+    // does not show.
+    static QString errorCodeOfMediaError(int number);
 
     // The player volume store.
     static inline const QString VOLUME_STORE = QStringLiteral("cdnmediaplayer");

@@ -1,5 +1,6 @@
 #include "player/model/SourceRecognizer.h"
 #include "platform/Platform.h"
+#include "platform/media/StreamAddress.h"
 #include "player/model/Model.h"
 
 namespace fenmark::player {
@@ -21,37 +22,11 @@ SourceRecognizer SourceRecognizer::fromSettings() {
                             p->settings().value(SMIL_MARKER_SETTING));
 }
 
-QString SourceRecognizer::protocol(const QString& src) {
-    if (src.isEmpty() || !(src[0].isLetter() && src[0].unicode() < 128))
-        return {};
-    for (qsizetype i = 1; i < src.size(); ++i) {
-        const QChar c = src[i];
-        if (c == QLatin1Char(':'))
-            return src.left(i).toLower();
-        const bool schemeChar = c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('+') ||
-                                                      c == QLatin1Char('-') || c == QLatin1Char('.'));
-        if (!schemeChar)
-            return {}; // a "/", "?" or "#" (or anything else) first: a relative address
-    }
-    return {};
-}
+QString SourceRecognizer::protocol(const QString& src) { return rt::StreamAddress::scheme(src); }
 
-QString SourceRecognizer::firstPathSegment(const QString& src) {
-    const QStringList pieces = src.split(QLatin1Char('/'));
-    return pieces.size() >= 4 ? pieces[3] : QString();
-}
+QString SourceRecognizer::firstPathSegment(const QString& src) { return rt::StreamAddress::firstPathSegment(src); }
 
-QString SourceRecognizer::extension(const QString& src) {
-    qsizetype end = src.size();
-    for (QChar stop : {QLatin1Char('?'), QLatin1Char('#')}) {
-        const qsizetype at = src.indexOf(stop);
-        if (at >= 0 && at < end)
-            end = at;
-    }
-    const QString part = src.left(end);
-    const qsizetype dot = part.lastIndexOf(QLatin1Char('.'));
-    return (dot < 0 ? part : part.mid(dot + 1)).toLower();
-}
+QString SourceRecognizer::extension(const QString& src) { return rt::StreamAddress::extension(src); }
 
 SourceRecognizer::Result SourceRecognizer::recognize(const QString& src) const {
     const QString proto = protocol(src);

@@ -1,8 +1,8 @@
 #include "player/view/VideoView.h"
 #include "art/Library.h"
-#include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
 #include "platform/media/DynamicStream.h"
+#include "platform/media/VideoPicture.h"
 #include "player/controller/VideoController.h"
 #include "player/model/Model.h"
 
@@ -19,10 +19,6 @@ bool usable(double v) {
 }
 double finiteOrZero(double v) {
     return std::isfinite(v) && v > 0 ? v : 0;
-}
-
-std::shared_ptr<rt::BitmapData> blank() {
-    return std::make_shared<rt::BitmapData>(1, 1, true, 0x00000000);
 }
 
 std::shared_ptr<rt::MovieClip> symbol(const QString &name) {
@@ -42,8 +38,7 @@ VideoView::VideoView(const std::shared_ptr<Model> &model, double width, double h
 
     _background = symbol(QStringLiteral("VideoBackground"));
     addChild(_background);
-    // No smoothing, no deblocking: the picture is drawn pixel for pixel, scaled.
-    _video = std::make_shared<rt::Bitmap>(blank(), false);
+    _video = std::make_shared<rt::VideoPicture>();
     _video->setName(QStringLiteral("video"));
     _video->setPosition(_MARGIN, _MARGIN);
     setSurfaceSize(finiteOrZero(width), finiteOrZero(height));
@@ -103,25 +98,24 @@ void VideoView::scaleVideo(double w, double h) {
         else
             setSurfaceSize(w, h);
     }
-    _video->setPosition(_MARGIN + (aw - _surfaceWidth) / 2, _MARGIN + (ah - _surfaceHeight) / 2);
+    _video->setPosition(_MARGIN + (aw - _video->displayWidth()) / 2, _MARGIN + (ah - _video->displayHeight()) / 2);
 }
 
 void VideoView::invokeResize() {
     if (!usable(_lastVideoWidth) || !usable(_lastVideoHeight))
-        scaleVideo(_decodedWidth, _decodedHeight);
+        scaleVideo(decodedVideoWidth(), decodedVideoHeight());
 }
 
+int VideoView::decodedVideoWidth() const {
+    return _video->decodedWidth();
+}
+int VideoView::decodedVideoHeight() const {
+    return _video->decodedHeight();
+}
+
+// The surface's size is kept apart from the picture's pixels, which change with each stream.
 void VideoView::setSurfaceSize(double w, double h) {
-    _surfaceWidth = w;
-    _surfaceHeight = h;
-    const auto &data = _video->bitmapData();
-    _video->setScaleX(data && data->width() > 0 ? w / data->width() : 0);
-    _video->setScaleY(data && data->height() > 0 ? h / data->height() : 0);
-}
-
-void VideoView::showPicture(std::shared_ptr<rt::BitmapData> data) {
-    _video->setBitmapData(std::move(data));
-    setSurfaceSize(_surfaceWidth, _surfaceHeight);
+    _video->setDisplaySize(w, h);
 }
 
 void VideoView::clearVideo() {
@@ -147,22 +141,18 @@ QString VideoView::displayState() const {
     return s ? s->displayState() : QStringLiteral("normal");
 }
 
-void VideoView::videoFrame(const QImage &frame, double) {
+void VideoView::videoFrame(const QImage &frame, double streamTime) {
     if (frame.isNull())
         return;
-    const bool newSize = frame.width() != _decodedWidth || frame.height() != _decodedHeight;
-    _decodedWidth = frame.width();
-    _decodedHeight = frame.height();
-    showPicture(std::make_shared<rt::BitmapData>(frame));
+    const bool newSize = frame.width() != decodedVideoWidth() || frame.height() != decodedVideoHeight();
+    _video->videoFrame(frame, streamTime);
     // Without a size from the metadata the first picture gives the shape.
     if (newSize && (!usable(_lastVideoWidth) || !usable(_lastVideoHeight)))
-        scaleVideo(_decodedWidth, _decodedHeight);
+        scaleVideo(decodedVideoWidth(), decodedVideoHeight());
 }
 
 void VideoView::videoCleared() {
-    _decodedWidth = 0;
-    _decodedHeight = 0;
-    showPicture(blank());
+    _video->videoCleared();
 }
 
 } // namespace fenmark::player

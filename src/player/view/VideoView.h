@@ -1,13 +1,12 @@
 #pragma once
 #include "platform/display/MovieClip.h"
+#include "platform/media/VideoPicture.h"
 #include "platform/media/VideoSink.h"
 #include "player/view/IVideoSurface.h"
 
 #include <memory>
 
 namespace rt {
-class Bitmap;
-class BitmapData;
 class MediaBackend;
 } // namespace rt
 
@@ -32,13 +31,13 @@ public:
     QString className() const override { return QStringLiteral("VideoView"); }
 
     // The surface; its size is the scaled picture's.
-    const std::shared_ptr<rt::Bitmap> &video() const { return _video; }
+    const std::shared_ptr<rt::VideoPicture> &video() const { return _video; }
     const std::shared_ptr<VideoController> &controller() const { return _controller; }
     double availableVideoWidth() const { return _availableVideoWidth; }
     double availableVideoHeight() const { return _availableVideoHeight; }
     // Size of the pictures decoded so far (0 by 0 before the first).
-    int decodedVideoWidth() const { return _decodedWidth; }
-    int decodedVideoHeight() const { return _decodedHeight; }
+    int decodedVideoWidth() const;
+    int decodedVideoHeight() const;
 
     // IVideoSurface
     void clearVideo() override;
@@ -56,10 +55,9 @@ public:
 private:
     void onResize(rt::Event &);
     void setSurfaceSize(double w, double h);
-    void showPicture(std::shared_ptr<rt::BitmapData> data);
 
     std::shared_ptr<Model> _model;
-    std::shared_ptr<rt::Bitmap> _video;
+    std::shared_ptr<rt::VideoPicture> _video;
     std::shared_ptr<VideoController> _controller;
     std::shared_ptr<rt::MovieClip> _innerShadow;
     std::shared_ptr<rt::MovieClip> _background;
@@ -67,11 +65,6 @@ private:
     double _availableVideoHeight = 0;
     double _lastVideoWidth;
     double _lastVideoHeight;
-    // The surface's size, kept apart from the picture's pixels, which change with each stream.
-    double _surfaceWidth = 0;
-    double _surfaceHeight = 0;
-    int _decodedWidth = 0;
-    int _decodedHeight = 0;
 };
 
 } // namespace fenmark::player

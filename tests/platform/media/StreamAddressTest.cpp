@@ -1,10 +1,10 @@
-#include "player/controller/StreamAddress.h"
+#include "platform/media/StreamAddress.h"
 
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
-using fenmark::player::StreamAddress;
+using rt::StreamAddress;
 
 TEST(StreamAddress, OnDemandAndLiveSplits) {
     struct Case {

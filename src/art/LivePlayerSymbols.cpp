@@ -1,0 +1,110 @@
+// The live players' clips: the blue background of the radio, the live player's bar and the bar of
+// the live streaming service's player.
+#include "art/ArtParts.h"
+#include "art/Library.h"
+#include "art/Palette.h"
+#include "platform/text/TextField.h"
+
+#include <array>
+
+namespace fenmark {
+
+namespace {
+
+using art::namedClip;
+
+// Drawn at the app's player size; the players stretch it to theirs.
+constexpr double PLAYER_W = 762;
+constexpr double PLAYER_H = 437;
+constexpr quint32 RADIO_BLUE = 0x1B4F9C;
+
+void buildBlueBackground(rt::MovieClip &c) {
+    c.graphics().beginFill(RADIO_BLUE);
+    c.graphics().drawRect(0, 0, PLAYER_W, PLAYER_H);
+    c.graphics().endFill();
+    c.setMouseEnabled(false);
+}
+
+std::shared_ptr<rt::MovieClip> slot(const char *name, double x, double y) {
+    auto s = namedClip(QString::fromLatin1(name));
+    s->setPosition(x, y);
+    return s;
+}
+
+std::shared_ptr<rt::TextField> title(double x, double y, double size) {
+    auto t = std::make_shared<rt::TextField>();
+    t->setName(QStringLiteral("titleTxt"));
+    t->setDefaultTextFormat(rt::TextFormat(QStringLiteral("DejaVu Sans"), size, palette::WHITE));
+    t->setSelectable(false);
+    t->setMouseEnabled(false);
+    t->setPosition(x, y);
+    return t;
+}
+
+// 60 high, as wide as the player is (the screen's height: the player lies across the phone). The
+// buttons keep these places; only the background follows the player's width.
+void buildAMSControls(rt::MovieClip &c) {
+    const double w = Library::screenHeight();
+    auto bg = namedClip(QStringLiteral("background"));
+    bg->graphics().beginFill(0x0E0E0E, 0.85);
+    bg->graphics().drawRect(0, 0, w, 60);
+    bg->graphics().endFill();
+    c.addChild(bg);
+    c.addChild(slot("playButton", 6, 15));
+    c.addChild(slot("pauseButton", 6, 15));
+    c.addChild(slot("volumeControl", 40, 15));
+    c.addChild(slot("fullscreenButton", w - 70, 15));
+    c.addChild(slot("closeButton", w - 36, 15));
+    c.addChild(title(74, 17, 17));
+}
+
+// 36 high; the bar lays its children out itself.
+void buildLivestreamControlsBar(rt::MovieClip &c) {
+    auto bg = namedClip(QStringLiteral("background"));
+    bg->graphics().beginFill(0x0E0E0E, 0.85);
+    bg->graphics().drawRect(0, 0, 450, 36);
+    bg->graphics().endFill();
+    c.addChild(bg);
+    for (const char *name : {"pauseButton", "playButton", "muteButton", "fullscreenButton", "closeButton"})
+        c.addChild(slot(name, 0, 3));
+    c.addChild(title(0, 7, 14));
+}
+
+// The service's player fills the clip; its bar lies over its bottom edge.
+void buildKorLivestreamPlayer(rt::MovieClip &c) {
+    c.addChild(namedClip(QStringLiteral("controlsBar")));
+}
+
+// A full-screen mark: four corners; frame 2 points them inwards.
+void buildFullScreenIcon(rt::MovieClip &c) {
+    c.graphics().beginFill(0x2A2A2A);
+    c.graphics().drawRoundRect(0, 0, 30, 30, 6);
+    c.graphics().endFill();
+    auto icon = namedClip(QStringLiteral("icon"));
+    icon->setTotalFrames(2);
+    for (int f = 1; f <= 2; ++f) {
+        auto s = std::make_shared<rt::Shape>();
+        s->graphics().lineStyle(2, palette::WHITE);
+        const double in = f == 1 ? 0 : 4;
+        for (auto [x, y, dx, dy] : {std::array<double, 4>{7, 7, 1, 1}, {23, 7, -1, 1}, {7, 23, 1, -1}, {23, 23, -1, -1}}) {
+            const double cx = x + dx * in, cy = y + dy * in;
+            s->graphics().moveTo(cx, cy + dy * 5);
+            s->graphics().lineTo(cx, cy);
+            s->graphics().lineTo(cx + dx * 5, cy);
+        }
+        icon->addTimelineChild(s, f, f);
+    }
+    c.addChild(icon);
+}
+
+} // namespace
+
+void registerLivePlayerSymbols(Library &lib) {
+    lib.registerSymbol(QStringLiteral("blueBackground"), buildBlueBackground);
+    lib.registerSymbol(QStringLiteral("AMSControls"), buildAMSControls);
+    lib.registerSymbol(QStringLiteral("LivestreamControlsBar"), buildLivestreamControlsBar);
+    lib.registerSymbol(QStringLiteral("KorLivestreamPlayer"), buildKorLivestreamPlayer);
+    lib.registerSymbol(QStringLiteral("LivestreamFullscreenButton"), buildFullScreenIcon);
+}
+
+} // namespace fenmark
