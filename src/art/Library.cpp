@@ -25,6 +25,7 @@ Library::Library() {
     registerMediaPlayerSymbols(*this);
     registerVideoOverlaySymbols(*this);
     registerLivePlayerSymbols(*this);
+    registerVideoOverlaySymbols(*this);
 }
 
 void Library::registerSymbol(const QString& className, Builder b) { symbols_[className] = std::move(b); }

@@ -65,5 +65,6 @@ void registerCourseSymbols(Library& lib);
 void registerMediaPlayerSymbols(Library& lib);
 void registerVideoOverlaySymbols(Library& lib);
 void registerLivePlayerSymbols(Library& lib);
+void registerVideoOverlaySymbols(Library& lib);
 
 } // namespace fenmark

@@ -64,7 +64,9 @@ VideoController::VideoController(const std::shared_ptr<Model>& model, IVideoSurf
     _progressTimer->addEventListener(rt::TimerEvent::TIMER, this, "poll", [this](rt::Event&) { progressTick(); });
 }
 
-VideoController::~VideoController() {
+VideoController::~VideoController() { close(); }
+
+void VideoController::close() {
     _progressTimer->stop();
     _model->removeListenersOf(this);
     stopParsers();

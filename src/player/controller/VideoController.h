@@ -41,6 +41,10 @@ public:
                     std::shared_ptr<rt::MediaBackend> media = nullptr);
     ~VideoController() override;
 
+    // Stops for good: the poll, the description loads, the stream and the connection; model
+    // commands no longer reach it. A closed player must leave nothing running behind it.
+    void close();
+
     // For tests and diagnostics: what the controller currently holds.
     const std::shared_ptr<rt::CdnConnection>& connection() const { return _ak; }
     const std::shared_ptr<rt::DynamicStream>& stream() const { return _ns; }

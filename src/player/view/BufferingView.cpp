@@ -37,6 +37,11 @@ void BufferingView::hide() {
     setVisible(false);
 }
 
+void BufferingView::close() {
+    _model->removeListenersOf(this);
+    hide();
+}
+
 void BufferingView::onProgress(rt::Event &) {
     const bool known =
         std::isfinite(_model->time()) && (_model->isLive() || std::isfinite(_model->streamLength()));

@@ -14,6 +14,8 @@ public:
     QString className() const override { return QStringLiteral("BufferingView"); }
 
     bool isPlaying() const { return _isPlaying; }
+    // The player closes: the animation stops and no longer follows the model.
+    void close();
 
 private:
     void show();

@@ -55,6 +55,10 @@ VideoView::~VideoView() {
     _controller.reset();
 }
 
+void VideoView::close() {
+    _controller->close();
+}
+
 void VideoView::onResize(rt::Event &) {
     const double playlist = !_model->isOverlay() && _model->hasPlaylist() && _model->playlistVisible()
                                 ? Model::playlistWidth() + 2 * _MARGIN

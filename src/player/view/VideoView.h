@@ -33,6 +33,8 @@ public:
     // The surface; its size is the scaled picture's.
     const std::shared_ptr<rt::VideoPicture> &video() const { return _video; }
     const std::shared_ptr<VideoController> &controller() const { return _controller; }
+    // The player closes: its stream controller stops everything it runs.
+    void close();
     double availableVideoWidth() const { return _availableVideoWidth; }
     double availableVideoHeight() const { return _availableVideoHeight; }
     // Size of the pictures decoded so far (0 by 0 before the first).
