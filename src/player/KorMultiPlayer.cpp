@@ -287,7 +287,9 @@ void KorMultiPlayer::setAdManager(const std::shared_ptr<AdManager> &manager) {
 
 void KorMultiPlayer::deinit() {
     _model->removeListenersOf(this);
-    removeListenersOf(this);
+    // Only its own: the stage notices of the display base stay.
+    removeEventListener(rt::MouseEvent::MOUSE_MOVE, this, &KorMultiPlayer::onPointerMove);
+    removeEventListener(rt::VideoPlayerEvent::DEBUG, this, &KorMultiPlayer::onPluginDebug);
 }
 
 // ---- state and relays ----
