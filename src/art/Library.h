@@ -33,6 +33,15 @@ public:
     // its place: its position and depth. Without a slot it goes at `fallbackIndex` (-1: on top).
     static void fillSlot(rt::DisplayObjectContainer& parent, const QString& name, const rt::DisplayObjectPtr& object,
                          int fallbackIndex = -1);
+    // The working object takes the place of the art's slot of that name; null (and nothing placed)
+    // when the art has no such slot, for clips whose children may each be absent.
+    template <class T>
+    static std::shared_ptr<T> place(rt::DisplayObjectContainer& parent, const QString& name, std::shared_ptr<T> object) {
+        if (!parent.getChildByName(name))
+            return nullptr;
+        fillSlot(parent, name, object);
+        return object;
+    }
     // A new clip of the symbol, or null for an unknown class name.
     std::shared_ptr<rt::MovieClip> create(const QString& className) const;
     // A library bitmap, or null for an unknown class name.

@@ -5,8 +5,6 @@
 #include "art/Palette.h"
 #include "platform/text/TextField.h"
 
-#include <array>
-
 namespace fenmark {
 
 namespace {
@@ -75,28 +73,6 @@ void buildKorLivestreamPlayer(rt::MovieClip &c) {
     c.addChild(namedClip(QStringLiteral("controlsBar")));
 }
 
-// A full-screen mark: four corners; frame 2 points them inwards.
-void buildFullScreenIcon(rt::MovieClip &c) {
-    c.graphics().beginFill(0x2A2A2A);
-    c.graphics().drawRoundRect(0, 0, 30, 30, 6);
-    c.graphics().endFill();
-    auto icon = namedClip(QStringLiteral("icon"));
-    icon->setTotalFrames(2);
-    for (int f = 1; f <= 2; ++f) {
-        auto s = std::make_shared<rt::Shape>();
-        s->graphics().lineStyle(2, palette::WHITE);
-        const double in = f == 1 ? 0 : 4;
-        for (auto [x, y, dx, dy] : {std::array<double, 4>{7, 7, 1, 1}, {23, 7, -1, 1}, {7, 23, 1, -1}, {23, 23, -1, -1}}) {
-            const double cx = x + dx * in, cy = y + dy * in;
-            s->graphics().moveTo(cx, cy + dy * 5);
-            s->graphics().lineTo(cx, cy);
-            s->graphics().lineTo(cx + dx * 5, cy);
-        }
-        icon->addTimelineChild(s, f, f);
-    }
-    c.addChild(icon);
-}
-
 } // namespace
 
 void registerLivePlayerSymbols(Library &lib) {
@@ -104,7 +80,6 @@ void registerLivePlayerSymbols(Library &lib) {
     lib.registerSymbol(QStringLiteral("AMSControls"), buildAMSControls);
     lib.registerSymbol(QStringLiteral("LivestreamControlsBar"), buildLivestreamControlsBar);
     lib.registerSymbol(QStringLiteral("KorLivestreamPlayer"), buildKorLivestreamPlayer);
-    lib.registerSymbol(QStringLiteral("LivestreamFullscreenButton"), buildFullScreenIcon);
 }
 
 } // namespace fenmark

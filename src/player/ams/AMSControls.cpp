@@ -3,6 +3,7 @@
 #include "platform/display/Stage.h"
 #include "platform/text/TextField.h"
 #include "player/ams/AMSPlayer.h"
+#include "player/ui/FullScreenButton.h"
 #include "toolkit/components/buttons/PTFButton.h"
 #include "toolkit/components/buttons/PTFButtonIcon.h"
 #include "toolkit/components/tooltip/ToolTip.h"
@@ -15,15 +16,6 @@
 namespace fenmark::player {
 
 namespace {
-
-// A placed child of the art, replaced by its working object (which takes its place).
-template <class T>
-std::shared_ptr<T> place(rt::DisplayObjectContainer &parent, const QString &name, std::shared_ptr<T> object) {
-    if (!parent.getChildByName(name))
-        return nullptr; // not in this bar's art
-    Library::fillSlot(parent, name, object);
-    return object;
-}
 
 double finiteOrZero(double v) {
     return std::isfinite(v) ? v : 0;
@@ -65,16 +57,17 @@ void AMSControls::createChildren() {
     _container->setName(QStringLiteral("_container"));
     addChild(_container);
     auto button = [this](const QString &name, const QString &symbol) {
-        return place(*this, name, std::make_shared<PTFButton>(symbol));
+        return Library::place(*this, name, std::make_shared<PTFButton>(symbol));
     };
     if ((playButton_ = button(QStringLiteral("playButton"), QStringLiteral("PlayButton"))))
         playButton_->setVisible(false);
     if ((pauseButton_ = button(QStringLiteral("pauseButton"), QStringLiteral("PauseButton"))))
         pauseButton_->setVisible(true);
     closeButton_ = button(QStringLiteral("closeButton"), QStringLiteral("CloseButton"));
-    fullscreenButton_ = button(QStringLiteral("fullscreenButton"), QStringLiteral("FullScreenButton"));
+    // Bound to no player model: it shows the stage's display state and asks nothing.
+    fullscreenButton_ = Library::place(*this, QStringLiteral("fullscreenButton"), std::make_shared<FullScreenButton>());
     // Icon frame 1 sound on, frame 2 muted: the mute button's own picture.
-    if ((volumeControl_ = place(*this, QStringLiteral("volumeControl"),
+    if ((volumeControl_ = Library::place(*this, QStringLiteral("volumeControl"),
                                 std::make_shared<PTFButtonIcon>(QStringLiteral("MuteButton")))))
         volumeControl_->setState(false);
     if ((titleTxt_ = child<rt::TextField>(QStringLiteral("titleTxt")))) {

@@ -19,19 +19,6 @@
 
 namespace fenmark::player {
 
-namespace {
-
-// A placed child of the art, replaced by its working object (which takes its place).
-template <class T>
-std::shared_ptr<T> place(rt::DisplayObjectContainer &parent, const QString &name, std::shared_ptr<T> object) {
-    if (!parent.getChildByName(name))
-        return nullptr; // not in this bar's art
-    Library::fillSlot(parent, name, object);
-    return object;
-}
-
-} // namespace
-
 ControlbarView::ControlbarView(const std::shared_ptr<Model> &model) : _model(model) {
     Library::instance().build(QStringLiteral("ControlbarView"), *this);
     _model->addEventListener(Model::EVENT_RESIZE, this, &ControlbarView::onResize);
@@ -55,7 +42,7 @@ ControlbarView::ControlbarView(const std::shared_ptr<Model> &model) : _model(mod
             _container->addChild(c);
     };
     auto button = [this](const QString &name, const QString &symbol) {
-        return place(*this, name, std::make_shared<PTFButton>(symbol));
+        return Library::place(*this, name, std::make_shared<PTFButton>(symbol));
     };
     if ((playButton_ = button(QStringLiteral("playButton"), QStringLiteral("PlayButton"))))
         playButton_->addEventListener(rt::MouseEvent::CLICK, this, &ControlbarView::onPlayClick);
@@ -67,22 +54,22 @@ ControlbarView::ControlbarView(const std::shared_ptr<Model> &model) : _model(mod
     if ((stopButton_ = button(QStringLiteral("stopButton"), QStringLiteral("StopButton"))))
         stopButton_->addEventListener(rt::MouseEvent::CLICK, this, &ControlbarView::onStopClick);
     if ((fullscreenButton_ =
-             place(*this, QStringLiteral("fullscreenButton"), std::make_shared<FullScreenButton>()))) {
+             Library::place(*this, QStringLiteral("fullscreenButton"), std::make_shared<FullScreenButton>()))) {
         fullscreenButton_->init(_model);
         fullscreenButton_->addEventListener(rt::MouseEvent::CLICK, this, &ControlbarView::onFullscreenClick);
     }
     if ((volumeControl_ =
-             place(*this, QStringLiteral("volumeControl"), std::make_shared<VolumeControlView>())))
+             Library::place(*this, QStringLiteral("volumeControl"), std::make_shared<VolumeControlView>())))
         volumeControl_->init(_model);
     if ((titleTxt_ = child<rt::TextField>(QStringLiteral("titleTxt")))) {
         titleTxt_->setAutoSize(rt::TextFieldAutoSize::LEFT);
         titleTxt_->setText(_model->title());
         TextFieldUtils::maxWidth(*titleTxt_, TITLE_WIDTH, TITLE_SIZE, TITLE_SIZE);
     }
-    if ((scrubBar_ = place(*this, QStringLiteral("scrubBar"), std::make_shared<ScrubBarView>())))
+    if ((scrubBar_ = Library::place(*this, QStringLiteral("scrubBar"), std::make_shared<ScrubBarView>())))
         scrubBar_->init(_model);
     if ((closedCaptionButton_ =
-             place(*this, QStringLiteral("closedCaptionButton"), std::make_shared<ClosedCaptionButton>()))) {
+             Library::place(*this, QStringLiteral("closedCaptionButton"), std::make_shared<ClosedCaptionButton>()))) {
         closedCaptionButton_->init(_model);
         closedCaptionButton_->addEventListener(rt::MouseEvent::CLICK, this,
                                                &ControlbarView::onClosedCaptionClick);
