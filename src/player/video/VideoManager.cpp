@@ -4,6 +4,8 @@
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "platform/log/DebugLog.h"
+#include "platform/media/CdnMediaComponent.h"
+#include "player/ams/AMSPlayer.h"
 #include "platform/text/TextField.h"
 #include "toolkit/control/AppContext.h"
 #include "toolkit/utils/StringUtils.h"
@@ -129,6 +131,8 @@ void VideoManager::addBlueBG() {
 
 std::vector<const rt::DisplayObject*> VideoManager::overlayParts() const {
     std::vector<const rt::DisplayObject*> out;
+    if (_ams)
+        out.push_back(_ams.get());
     if (header)
         out.push_back(header.get());
     return out;
@@ -151,14 +155,33 @@ void VideoManager::addKampPlayer(const QString& url, const QString& title) {
 }
 
 void VideoManager::addAmsPlayer(bool withPicture, const QString& url, const QString& title) {
-    (void)withPicture;
-    (void)title;
-    if (StringUtils::isEmpty(url))
+    auto doc = _docClass.lock();
+    if (!doc || StringUtils::isEmpty(url))
         return;
+    const double W = doc->overlayScreenWidth(), H = doc->overlayScreenHeight();
+    _ams = std::make_shared<player::AMSPlayer>(H, W - HEADER_THICKNESS, title, withPicture, url);
+    _ams->setName(PLAYER_NAME);
+    _ams->ams()->setAutoStart(true);
+    _ams->setAlpha(1);
+    _ams->addEventListener(player::AMSPlayer::EVENT_CLOSE, this, &VideoManager::managePlayerCloseAms);
+    doc->overlayParent().addChild(_ams);
+    place(*_ams, W - HEADER_THICKNESS);
+    _ams->ams()->load(url);
 }
 
 void VideoManager::killKamp() {}
-void VideoManager::killAms() {}
+
+// Nothing of the live player outlives its overlay: stream, connection, their threads and the
+// stream analytics end with kill().
+void VideoManager::killAms() {
+    if (!_ams)
+        return;
+    auto player = std::move(_ams);
+    player->removeListenersOf(this);
+    if (auto p = player->parent())
+        p->removeChild(player.get());
+    player->kill();
+}
 
 // ---- closing ----
 

@@ -16,6 +16,10 @@ class Stage;
 
 namespace fenmark {
 
+namespace player {
+class AMSPlayer;
+}
+
 // The one launcher of videos, live streams and the live radio: a landscape overlay over the whole
 // app, a header strip with the title and Done beside one player chosen by a type keyword. The app
 // stays in portrait coordinates; every overlay element is turned a quarter clockwise about its own
@@ -72,6 +76,10 @@ public:
 
     std::shared_ptr<rt::MovieClip> header;
     std::shared_ptr<rt::MovieClip> blueBG;
+    // The live stream or radio player of the overlay shown.
+    const std::shared_ptr<player::AMSPlayer>& ams() const { return _ams; }
+    // The name the overlay's player has in the display tree, whichever kind it is.
+    static inline const QString PLAYER_NAME = QStringLiteral("videoPlayer");
 
 protected:
     void addKampPlayer(const QString& url, const QString& title = {});
@@ -90,6 +98,7 @@ protected:
     std::weak_ptr<VideoDocument> _docClass;
     double _playerWidth = _DEFAULT_PLAYER_WIDTH;
     double _playerHeight = _DEFAULT_PLAYER_HEIGHT;
+    std::shared_ptr<player::AMSPlayer> _ams;
 
 private:
     void addHeader(const QString& title);

@@ -4,6 +4,10 @@
 #include "../view/ViewFixture.h"
 
 #include "platform/display/Sprite.h"
+#include "platform/media/CdnMediaComponent.h"
+#include "player/ams/AMSControls.h"
+#include "player/ams/AMSPlayer.h"
+#include "toolkit/components/buttons/PTFButton.h"
 #include "platform/text/TextField.h"
 #include "toolkit/control/AppContext.h"
 
@@ -158,4 +162,70 @@ TEST_F(VideoManagerTest, ALaunchRightAfterDoneOpensAtOnce) {
     EXPECT_TRUE(vm->videoAdded) << "the earlier close takes nothing of the new overlay";
     EXPECT_EQ(overlayNodes(), 1);
     EXPECT_EQ(doc->events, QStringList{QStringLiteral("RiziDidu/Video/CloseVideo")});
+}
+
+TEST_F(VideoManagerTest, LiveStreamAndRadioGetTheLivePlayerBesideTheHeader) {
+    struct Case {
+        const char* type;
+        bool picture;
+    };
+    for (const Case& c : {Case{"ams", true}, Case{"radio", false}}) {
+        SCOPED_TRACE(c.type);
+        ASSERT_TRUE(vm->launchVideo(QStringLiteral("rtmp://live.test/live/stream"), QStringLiteral("Live Radio"),
+                                    QString::fromLatin1(c.type)));
+        const auto& player = vm->ams();
+        ASSERT_TRUE(player);
+        EXPECT_EQ(player->bgVisible(), c.picture);
+        EXPECT_EQ(player->width(), H);
+        EXPECT_EQ(player->height(), W - 43);
+        EXPECT_EQ(player->x(), W - 43);
+        EXPECT_EQ(player->y(), 0);
+        EXPECT_EQ(player->rotation(), 90);
+        EXPECT_TRUE(player->title().isEmpty()) << "the header carries the title";
+        EXPECT_EQ(title(), QStringLiteral("Live Radio"));
+        EXPECT_EQ(player->name(), VideoManager::PLAYER_NAME);
+        EXPECT_TRUE(player->ams()->autoStart());
+        EXPECT_EQ(player->ams()->source(), QStringLiteral("rtmp://live.test/live/stream"));
+        // Above the app, under the header.
+        EXPECT_LT(doc->getChildIndex(appLayer.get()), doc->getChildIndex(player.get()));
+        EXPECT_LT(doc->getChildIndex(player.get()), doc->getChildIndex(vm->header.get()));
+        tapDone();
+        wait(40);
+        EXPECT_FALSE(vm->ams());
+        EXPECT_EQ(overlayNodes(), 0);
+    }
+}
+
+TEST_F(VideoManagerTest, TheLivePlayersOwnCloseButtonEndsTheOverlayOnlyAfterItsHandler) {
+    ASSERT_TRUE(vm->launchVideo(QStringLiteral("rtmp://live.test/live/radio"), QStringLiteral("Live Radio"),
+                                QStringLiteral("radio")));
+    auto player = vm->ams();
+    ASSERT_TRUE(player && conn());
+    conn()->succeed();
+    ASSERT_TRUE(stream());
+    const auto connection = conn();
+    const auto liveStream = stream();
+
+    // Heard after the manager's own handler, inside the same dispatch.
+    bool inPlaceDuringHandler = false;
+    auto probe = std::make_shared<rt::Object>();
+    player->addEventListener(fenmark::player::AMSPlayer::EVENT_CLOSE, probe.get(), "probe", [&](rt::Event&) {
+        inPlaceDuringHandler = player->parent() && vm->ams() == player && !connection->closed() && vm->header;
+    });
+    auto button = player->controls()->closeButton();
+    ASSERT_TRUE(button);
+    // The click the stage sends the button (its place on the bar is the player's own layout).
+    rt::MouseEvent click(rt::MouseEvent::CLICK, true, 0, 0);
+    button->dispatchEvent(click);
+    EXPECT_TRUE(inPlaceDuringHandler) << "the player and its overlay outlive the player's own handler";
+    EXPECT_TRUE(vm->closing());
+
+    wait(40);
+    EXPECT_FALSE(vm->videoAdded);
+    EXPECT_FALSE(vm->ams());
+    EXPECT_FALSE(player->parent());
+    EXPECT_EQ(overlayNodes(), 0);
+    EXPECT_TRUE(connection->closed()) << "nothing keeps running after the close";
+    EXPECT_TRUE(liveStream->closed());
+    EXPECT_EQ(doc->events, QStringList{QStringLiteral("RiziDidu/Radio/CloseVideo")});
 }
