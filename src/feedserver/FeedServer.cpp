@@ -1,5 +1,6 @@
 #include "feedserver/FeedServer.h"
 
+#include "feedserver/ByteRange.h"
 #include "feedserver/SampleLayout.h"
 #include "feedserver/TokenExpander.h"
 
@@ -25,9 +26,10 @@ using StatusCode = QHttpServerResponder::StatusCode;
 const QByteArray XML_TYPE = "text/xml; charset=utf-8";
 const QByteArray PNG_TYPE = "image/png";
 const QByteArray TEXT_TYPE = "text/plain; charset=utf-8";
+const QByteArray MP4_TYPE = "video/mp4";
 
 FeedServer::Reply text(int status, const QByteArray& body) {
-    return {status, TEXT_TYPE, body + '\n'};
+    return {status, TEXT_TYPE, body + '\n', {}};
 }
 
 // Ids and guids are data: only these shapes are ever looked up.
@@ -49,6 +51,16 @@ void resetConnection(QTcpSocket* socket) {
         ::setsockopt(int(fd), SOL_SOCKET, SO_LINGER, &l, sizeof l);
     }
     socket->abort();
+}
+
+// Status line and headers of an answer whose body (of `length` bytes) follows.
+void writeHead(QHttpServerResponder& responder, StatusCode status, const FeedServer::Reply& reply,
+               qsizetype length) {
+    responder.writeStatusLine(status);
+    responder.writeHeader("Content-Type", reply.contentType);
+    responder.writeHeader("Content-Length", QByteArray::number(length));
+    for (const auto& [name, value] : reply.headers)
+        responder.writeHeader(name, value);
 }
 
 }  // namespace
@@ -82,6 +94,16 @@ QUrl FeedServer::configUrl() const {
     url.setPath(SampleLayout::configPath());
     url.setQuery(SampleLayout::configQuery());
     return url;
+}
+
+bool FeedServer::setLiveUrl(const QString& url) {
+    const QUrl u(url, QUrl::StrictMode);
+    const QString scheme = u.scheme().toLower();
+    if (!u.isValid() || (scheme != u"rtmp" && scheme != u"rtmpt") || u.host().isEmpty() ||
+        u.hasQuery() || u.hasFragment())
+        return false;
+    _liveUrl = url.endsWith(u'/') ? url.chopped(1) : url;
+    return true;
 }
 
 void FeedServer::setBaseDate(const QDateTime& base) {
@@ -121,9 +143,34 @@ FeedServer::Reply FeedServer::document(const QString& relativePath) const {
     if (!bytes)
         return text(404, "no such document");
     if (relativePath.endsWith(u".png"))
-        return {200, PNG_TYPE, *bytes};
-    TokenExpander::Context context{baseUrl().toString(), _calendar, now(), state()};
-    return {200, XML_TYPE, TokenExpander::expand(*bytes, context)};
+        return {200, PNG_TYPE, *bytes, {}};
+    TokenExpander::Context context{baseUrl().toString(), _calendar, now(), state(), _liveUrl};
+    return {200, XML_TYPE, TokenExpander::expand(*bytes, context), {}};
+}
+
+FeedServer::Reply FeedServer::clip(const QString& relativePath, const QByteArray& range) const {
+    const QByteArray* bytes = _store.file(relativePath);
+    if (!bytes)
+        return text(404, "no such clip");
+    const ByteRange r = ByteRange::parse(range, bytes->size());
+    Reply reply{200, MP4_TYPE, {}, {{"Accept-Ranges", "bytes"}}};
+    switch (r.kind()) {
+    case ByteRange::Kind::Whole:
+        reply.body = *bytes;
+        break;
+    case ByteRange::Kind::Partial:
+        reply.status = 206;
+        reply.body = bytes->mid(r.first(), r.length());
+        reply.headers.append({"Content-Range", r.contentRange()});
+        break;
+    case ByteRange::Kind::Unsatisfiable:
+        reply.status = 416;
+        reply.contentType = TEXT_TYPE;
+        reply.body = "range not satisfiable\n";
+        reply.headers.append({"Content-Range", r.contentRange()});
+        break;
+    }
+    return reply;
 }
 
 FeedServer::Reply FeedServer::feed(const QString& urlPath, const QUrlQuery& query) const {
@@ -156,7 +203,8 @@ FeedServer::Reply FeedServer::feed(const QString& urlPath, const QUrlQuery& quer
     return document(SampleLayout::feedFile(name, state()));
 }
 
-FeedServer::Reply FeedServer::get(const QString& path, const QUrlQuery& query) const {
+FeedServer::Reply FeedServer::get(const QString& path, const QUrlQuery& query,
+                                  const QByteArray& range) const {
     if (path == u"/ping")
         return text(200, "ok");
     if (!_ready)
@@ -174,6 +222,9 @@ FeedServer::Reply FeedServer::get(const QString& path, const QUrlQuery& query) c
         return feed(path, query);
     if (path.startsWith(u'/' + SampleLayout::picturesFolder() + u'/') && path.endsWith(u".png"))
         return document(path.mid(1));
+    // The clip's own query (a quality, a format) does not choose anything here.
+    if (path.startsWith(u'/' + SampleLayout::mediaFolder() + u'/') && path.endsWith(u".mp4"))
+        return clip(path.mid(1), range);
     return text(404, "no such document");
 }
 
@@ -219,8 +270,16 @@ void FeedServer::handle(const QHttpServerRequest& request, QHttpServerResponder&
         respond(std::move(responder), control(request), Fault());
         return;
     }
+    const QByteArray range = request.value("Range");
+    if (path.startsWith(u'/' + SampleLayout::mediaFolder() + u'/')) {
+        QList<QByteArray>& asked = _ranges[path];
+        asked.append(range);
+        if (asked.size() > MAX_RANGES_KEPT)
+            asked.removeFirst();
+        emit clipAsked(path, range);
+    }
     const Reply reply = request.method() == QHttpServerRequest::Method::Get
-                            ? get(path, request.query())
+                            ? get(path, request.query(), range)
                             : text(405, "GET only");
     deliver(std::move(responder), reply, faultFor(path).value_or(Fault()));
 }
@@ -247,7 +306,8 @@ void FeedServer::respond(QHttpServerResponder&& responder, const Reply& reply,
     QTcpSocket* socket = responder.socket();
     switch (fault.kind) {
     case Fault::Kind::None:
-        responder.write(reply.body, reply.contentType, statusCode(reply.status));
+        writeHead(responder, statusCode(reply.status), reply, reply.body.size());
+        responder.writeBody(reply.body);
         return;
     case Fault::Kind::Status:
         responder.write(QByteArray("fault: status ") + QByteArray::number(fault.status) + '\n',
@@ -267,9 +327,7 @@ void FeedServer::respond(QHttpServerResponder&& responder, const Reply& reply,
         resetConnection(socket);
         return;
     case Fault::Kind::Truncate: {
-        responder.writeStatusLine(StatusCode::Ok);
-        responder.writeHeader("Content-Type", reply.contentType);
-        responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+        writeHead(responder, statusCode(reply.status), reply, reply.body.size());
         responder.writeBody(reply.body.left(reply.body.size() / 2));
         socket->flush();
         socket->disconnectFromHost();
@@ -278,9 +336,7 @@ void FeedServer::respond(QHttpServerResponder&& responder, const Reply& reply,
     case Fault::Kind::Trickle: {
         const QByteArray body = reply.body;
         const int step = qMax(1, fault.trickleBytes);
-        responder.writeStatusLine(statusCode(reply.status));
-        responder.writeHeader("Content-Type", reply.contentType);
-        responder.writeHeader("Content-Length", QByteArray::number(body.size()));
+        writeHead(responder, statusCode(reply.status), reply, body.size());
         responder.writeBody(body.left(step));
         if (body.size() <= step)
             return;

@@ -88,4 +88,12 @@ QString SampleLayout::videoThumbnail(int index) {
     return QStringLiteral("pics/videos/%1.png").arg(index);
 }
 
+SampleLayout::Clip SampleLayout::videoClip(int index) {
+    if (index % 2 == 1)
+        return {QStringLiteral("media/testcard.mp4"), 15};
+    return {QStringLiteral("media/pattern.mp4"), 12};
+}
+
+SampleLayout::Clip SampleLayout::holeClip() { return {QStringLiteral("media/bars.mp4"), 10}; }
+
 }  // namespace feedserver

@@ -46,6 +46,17 @@ public:
     static QString newsPicture(int index);
     static QString videoThumbnail(int index);
 
+    // The on-demand clips (made by scripts/sample-clips), served from this folder with byte ranges.
+    struct Clip {
+        QString file;  // under the sample folder, and at the same path below the server's root
+        int seconds;   // its length, as scripts/sample-clips makes it
+    };
+    static QString mediaFolder() { return QStringLiteral("media"); }
+    // Video k (from 1) of the videos feed: the test card for odd k, the moving pattern for even k.
+    static Clip videoClip(int index);
+    // Every hole's video: the bars.
+    static Clip holeClip();
+
     static constexpr const char* EVENT_ID = "4501";
     static constexpr const char* PRACTICE_EVENT_ID = "4500";
 };

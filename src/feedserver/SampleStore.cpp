@@ -16,7 +16,7 @@ bool SampleStore::load(const QString& rootDir) {
         return false;
     }
     const QDir root(rootInfo.absoluteFilePath());
-    QDirIterator it(root.absolutePath(), {QStringLiteral("*.xml"), QStringLiteral("*.png")},
+    QDirIterator it(root.absolutePath(), {QStringLiteral("*.xml"), QStringLiteral("*.png"), QStringLiteral("*.mp4")},
                     QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();

@@ -12,7 +12,7 @@ class SampleStore {
 public:
     static constexpr qint64 MAX_FILE_BYTES = 4 * 1024 * 1024;
 
-    // Reads every .xml and .png file below `rootDir` (symbolic links are not followed).
+    // Reads every .xml, .png and .mp4 file below `rootDir` (symbolic links are not followed).
     bool load(const QString& rootDir);
     QString errorString() const { return _error; }
 

@@ -14,6 +14,8 @@ std::optional<QString> expandOne(const QString& token, const TokenExpander::Cont
     const QString& kind = parts.first();
     if (kind == u"base" && parts.size() == 1)
         return c.baseUrl;
+    if (kind == u"live" && parts.size() == 1)
+        return c.liveUrl;
     if (kind == u"now" && (parts.size() == 2 || parts.size() == 3)) {
         if (!TokenExpander::isLayout(parts[1]))
             return std::nullopt;
@@ -105,6 +107,8 @@ QByteArray TokenExpander::expand(const QByteArray& document, const Context& cont
 }
 
 QString TokenExpander::base() { return QStringLiteral("{{base}}"); }
+
+QString TokenExpander::live() { return QStringLiteral("{{live}}"); }
 
 QString TokenExpander::now(const QString& layout, int minutesBefore) {
     if (minutesBefore == 0)

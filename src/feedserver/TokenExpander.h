@@ -12,6 +12,8 @@ namespace feedserver {
 // The committed sample documents carry tokens where a value depends on the server instance or
 // on the day it runs; they are filled in when a document is served:
 //   {{base}}                       the server's own address, http://127.0.0.1:PORT
+//   {{live}}                       the live streams' application, rtmp://127.0.0.1:19350/live
+//                                  unless the server was given another
 //   {{now:LAYOUT}}                 the server's clock, to the minute
 //   {{now:LAYOUT:-MINUTES}}        that many minutes before it
 //   {{date:LAYOUT:DAY:HH:MM}}      a venue time on the day DAY days from the base day
@@ -27,6 +29,7 @@ public:
         SampleCalendar calendar;
         QDateTime now;
         ChampionshipState state = ChampionshipState::Mid;
+        QString liveUrl;
     };
 
     // Every token replaced; a token that cannot be read is left as it stands and named in
@@ -39,6 +42,7 @@ public:
 
     // Token builders for the generator.
     static QString base();
+    static QString live();
     static QString now(const QString& layout, int minutesBefore = 0);
     static QString date(const QString& layout, int dayOffset, QTime venueTime);
     static QString pick(const QString& pre, const QString& mid, const QString& final);

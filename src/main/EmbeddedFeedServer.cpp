@@ -43,6 +43,12 @@ bool EmbeddedFeedServer::start(rt::Settings& settings, const QString& programDir
         if (base.isValid())
             server_->setBaseDate(base);
     }
+    const QString live = settings.value(LIVE_URL_SETTING);
+    if (!live.isEmpty() && !server_->setLiveUrl(live)) {
+        error = QStringLiteral("%1 must be an rtmp or rtmpt address, not \"%2\"").arg(LIVE_URL_SETTING, live.left(200));
+        server_.reset();
+        return false;
+    }
     if (!server_->listen(0)) {
         error = QStringLiteral("the built-in sample server could not listen on 127.0.0.1");
         server_.reset();

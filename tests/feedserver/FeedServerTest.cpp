@@ -2,6 +2,7 @@
 // control and the standalone binary.
 #include "Http.h"
 
+#include "feedserver/ByteRange.h"
 #include "feedserver/SampleLayout.h"
 #include "feedserver/TokenExpander.h"
 
@@ -286,10 +287,12 @@ TEST(FaultText, ReadsWhatTheCommandLineAndControlTake) {
 
 TEST(Tokens, DatesAreLaidAroundTheBaseDayInEachLayout) {
     TokenExpander::Context c{"http://127.0.0.1:4242", SampleCalendar(QDate(2011, 7, 16)),
-                             QDateTime::fromString("2011-07-16T11:05:42Z", Qt::ISODate), ChampionshipState::Mid};
+                             QDateTime::fromString("2011-07-16T11:05:42Z", Qt::ISODate), ChampionshipState::Mid,
+                             "rtmp://127.0.0.1:1/live"};
     struct Case { const char* in; const char* out; };
     const Case cases[] = {
         {"{{base}}/feeds/x.xml", "http://127.0.0.1:4242/feeds/x.xml"},
+        {"{{live}}/radio", "rtmp://127.0.0.1:1/live/radio"},
         {"{{date:uk:-2:06:30}}", "14-07-2011T06:30:00"},
         {"{{date:ukday:1:00:00}}", "17-07-2011"},
         // Venue time is an hour ahead of UTC, across midnight too.
@@ -319,6 +322,99 @@ TEST(Tokens, DatesAreLaidAroundTheBaseDayInEachLayout) {
     EXPECT_EQ(TokenExpander::expand(TokenExpander::now("utc", 5).toUtf8(), c), "2011-07-16T11:00:00");
 }
 
+TEST(ByteRanges, OneRangeIsServedAndAnyOtherIsTheWholeBody) {
+    using K = ByteRange::Kind;
+    struct Case { const char* header; qint64 size; K kind; qint64 first, last; const char* contentRange; };
+    const Case cases[] = {
+        {"", 1000, K::Whole, 0, 999, nullptr},
+        {"bytes=0-", 1000, K::Partial, 0, 999, "bytes 0-999/1000"},
+        {"bytes=100-199", 1000, K::Partial, 100, 199, "bytes 100-199/1000"},
+        {"bytes=999-999", 1000, K::Partial, 999, 999, "bytes 999-999/1000"},
+        {"bytes=990-5000", 1000, K::Partial, 990, 999, "bytes 990-999/1000"},   // the end is clamped
+        {"bytes=-50", 1000, K::Partial, 950, 999, "bytes 950-999/1000"},        // the last 50 bytes
+        {"bytes=-5000", 1000, K::Partial, 0, 999, "bytes 0-999/1000"},
+        {" bytes= 10 - 20 ", 1000, K::Partial, 10, 20, "bytes 10-20/1000"},
+        {"bytes=1000-", 1000, K::Unsatisfiable, 0, 0, "bytes */1000"},          // starts past the end
+        {"bytes=5000-6000", 1000, K::Unsatisfiable, 0, 0, "bytes */1000"},
+        {"bytes=-0", 1000, K::Unsatisfiable, 0, 0, "bytes */1000"},
+        {"bytes=0-", 0, K::Unsatisfiable, 0, 0, "bytes */0"},
+        {"bytes=200-100", 1000, K::Whole, 0, 999, nullptr},                     // not a range: ignored
+        {"bytes=0-1,5-6", 1000, K::Whole, 0, 999, nullptr},
+        {"items=0-1", 1000, K::Whole, 0, 999, nullptr},
+        {"bytes=x-", 1000, K::Whole, 0, 999, nullptr},
+        {"bytes=+5-", 1000, K::Whole, 0, 999, nullptr},
+        {"bytes=-", 1000, K::Whole, 0, 999, nullptr},
+        {"bytes=99999999999999999999-", 1000, K::Whole, 0, 999, nullptr},      // overflows: ignored
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.header);
+        const ByteRange r = ByteRange::parse(k.header, k.size);
+        EXPECT_EQ(r.kind(), k.kind);
+        if (k.kind == K::Unsatisfiable) {
+            EXPECT_EQ(r.contentRange(), k.contentRange);
+            continue;
+        }
+        EXPECT_EQ(r.first(), k.first);
+        EXPECT_EQ(r.last(), k.last);
+        if (k.contentRange) {
+            EXPECT_EQ(r.contentRange(), k.contentRange);
+        }
+    }
+}
+
+// On the wire: the status, Content-Range, Content-Length and Accept-Ranges a player relies on to
+// seek, the bytes of the range asked for, and the clip's own query choosing nothing.
+TEST_F(FeedServerTest, ClipsAnswerByteRanges) {
+    const QString clip = "/" + SampleLayout::videoClip(1).file;
+    const QByteArray file = server->get(clip).body;
+    ASSERT_GT(file.size(), 10000);
+    const QByteArray size = QByteArray::number(file.size());
+    const QByteArray target = clip.toUtf8() + "?quality=high&format=mp4";
+    struct Case { QByteArray range; int status; qint64 first, length; QByteArray contentRange; };
+    const QList<Case> cases = {
+        {"", 200, 0, file.size(), ""},
+        {"bytes=0-", 206, 0, file.size(), "bytes 0-" + QByteArray::number(file.size() - 1) + "/" + size},
+        {"bytes=5000-5999", 206, 5000, 1000, "bytes 5000-5999/" + size},
+        {"bytes=-100", 206, file.size() - 100, 100,
+         "bytes " + QByteArray::number(file.size() - 100) + "-" + QByteArray::number(file.size() - 1) + "/" + size},
+        {"bytes=" + size + "-", 416, 0, 0, "bytes */" + size},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.range.toStdString());
+        const RawAnswer a = rawGet(server->port(), target, c.range.isEmpty() ? QByteArray() : "Range: " + c.range + "\r\n");
+        EXPECT_EQ(a.status, c.status);
+        EXPECT_EQ(a.headers.value("accept-ranges"), "bytes");
+        EXPECT_EQ(a.headers.value("content-range"), c.contentRange);
+        EXPECT_EQ(a.headers.value("content-length").toLongLong(), a.body.size());
+        if (c.status == 416)
+            continue;
+        EXPECT_EQ(a.headers.value("content-type"), "video/mp4");
+        EXPECT_EQ(a.body.size(), c.length);
+        EXPECT_TRUE(a.body == file.mid(c.first, c.length)) << "the bytes of the range";
+    }
+    // What was asked is kept by path, the query aside: a seek can be seen from outside.
+    const QList<QByteArray> asked = server->rangesAsked(clip);
+    ASSERT_EQ(asked.size(), cases.size());
+    EXPECT_EQ(asked[2], "bytes=5000-5999");
+    EXPECT_EQ(rawGet(server->port(), "/media/nosuch.mp4", "Range: bytes=0-\r\n").status, 404);
+}
+
+TEST(FeedServerLive, TheLiveAddressIsAnRtmpApplication) {
+    FeedServer server(sampleRoot());
+    EXPECT_EQ(server.liveUrl(), FeedServer::DEFAULT_LIVE_URL);
+    for (const char* bad : {"http://127.0.0.1/live", "rtmp://", "not a url", "rtmp://127.0.0.1/live?x=1", ""})
+        EXPECT_FALSE(server.setLiveUrl(bad)) << bad;
+    EXPECT_EQ(server.liveUrl(), FeedServer::DEFAULT_LIVE_URL) << "a refused address changes nothing";
+    ASSERT_TRUE(server.setLiveUrl("rtmpt://127.0.0.1:18081/live/"));
+    pugi::xml_document doc;
+    ASSERT_TRUE(wellFormed(server.get("/feeds/videostreaming.xml").body, &doc));
+    QStringList urls;
+    for (pugi::xml_node s : doc.document_element().children("stream"))
+        urls << s.attribute("url").value();
+    EXPECT_EQ(urls, (QStringList{"rtmpt://127.0.0.1:18081/live/stream_800", "rtmpt://127.0.0.1:18081/live/stream_400",
+                                 "rtmpt://127.0.0.1:18081/live/radio"}));
+}
+
 TEST(FeedServerNoSample, MissingFolderServesNothingButThePing) {
     FeedServer server(QStringLiteral(FENMARK_BINARY_DIR "/no-such-sample"));
     EXPECT_FALSE(server.isReady());
@@ -332,7 +428,8 @@ TEST(StandaloneServer, ServesTheSampleWithTheFlagsGiven) {
     proc.setProgram(QStringLiteral(FENMARK_BINARY_DIR "/fenmark-feedserver"));
     proc.setArguments({"--root", sampleRoot(), "--port", "0", "--date", "2011-07-16T12:00:00Z",
                        "--now", "2011-07-17T18:40:00Z", "--fault", "/feeds/weather.xml:status=504",
-                       "--fault", "/feeds/news.xml:delay=50,empty"});
+                       "--fault", "/feeds/news.xml:delay=50,empty", "--live", "rtmp://127.0.0.1:18086/live",
+                       "--log-clips"});
     proc.start();
     ASSERT_TRUE(proc.waitForStarted(5000)) << "build fenmark-feedserver first: " << qPrintable(proc.program());
     QByteArray out;
@@ -357,8 +454,10 @@ TEST(StandaloneServer, ServesTheSampleWithTheFlagsGiven) {
     pugi::xml_document doc;
     ASSERT_TRUE(wellFormed(at(SampleLayout::configPath(), SampleLayout::configQuery()).body, &doc));
     int settings = 0;
-    QString playOff, start;
+    QString playOff, start, live;
     for (pugi::xml_node s : doc.document_element().child("settings").children("setting")) {
+        if (settings == 3)
+            live = s.attribute("value").value();
         if (settings == 7)
             start = s.attribute("value").value();
         if (settings == 8)
@@ -368,6 +467,14 @@ TEST(StandaloneServer, ServesTheSampleWithTheFlagsGiven) {
     EXPECT_EQ(settings, 17);
     EXPECT_EQ(start, "14-07-2011T06:30:00");
     EXPECT_EQ(playOff, "true") << "the clock given is in the playoff";
+    EXPECT_EQ(live, "rtmp://127.0.0.1:18086/live/stream_800");
+    // Each clip request is logged with its range.
+    EXPECT_EQ(rawGet(quint16(base.port()), "/" + SampleLayout::holeClip().file.toUtf8(), "Range: bytes=10-20\r\n").status,
+              206);
+    out = proc.readAllStandardOutput();
+    while (!out.contains("clip ") && proc.waitForReadyRead(5000))
+        out += proc.readAllStandardOutput();
+    EXPECT_TRUE(out.contains("clip /" + SampleLayout::holeClip().file.toUtf8() + " bytes=10-20\n")) << out.constData();
     EXPECT_EQ(QUrl(doc.document_element().child("feeds").child("feed").attribute("value").value()).port(),
               base.port());
 
@@ -378,7 +485,8 @@ TEST(StandaloneServer, ServesTheSampleWithTheFlagsGiven) {
 TEST(StandaloneServer, RefusesBadFlags) {
     for (const QStringList& args : {QStringList{"--root", "/no/such/folder"},
                                     QStringList{"--root", sampleRoot(), "--fault", "explode"},
-                                    QStringList{"--root", sampleRoot(), "--date", "soon"}}) {
+                                    QStringList{"--root", sampleRoot(), "--date", "soon"},
+                                    QStringList{"--root", sampleRoot(), "--live", "http://127.0.0.1/live"}}) {
         QProcess proc;
         proc.start(QStringLiteral(FENMARK_BINARY_DIR "/fenmark-feedserver"), args);
         ASSERT_TRUE(proc.waitForFinished(5000)) << qPrintable(args.join(' '));

@@ -84,6 +84,57 @@ inline int rawStatus(quint16 port, const QByteArray& target) {
     return statusLine.size() >= 2 ? statusLine[1].toInt() : 0;
 }
 
+// A GET sent as raw bytes with extra header lines, read to the end of its body, so that the
+// status line and the headers are seen exactly as the server wrote them.
+struct RawAnswer {
+    int status = 0;
+    QHash<QByteArray, QByteArray> headers;  // names lower-cased
+    QByteArray body;
+};
+
+inline RawAnswer rawGet(quint16 port, const QByteArray& target, const QByteArray& headerLines = {}) {
+    QTcpSocket socket;
+    QByteArray answer;
+    QEventLoop loop;
+    RawAnswer r;
+    qsizetype headEnd = -1;
+    qint64 length = -1;
+    auto complete = [&] {
+        if (headEnd < 0) {
+            headEnd = answer.indexOf("\r\n\r\n");
+            if (headEnd < 0)
+                return false;
+            const QList<QByteArray> lines = answer.left(headEnd).split('\n');
+            const QList<QByteArray> statusLine = lines.first().trimmed().split(' ');
+            r.status = statusLine.size() >= 2 ? statusLine[1].toInt() : 0;
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const qsizetype colon = lines[i].indexOf(':');
+                if (colon > 0)
+                    r.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+            }
+            length = r.headers.value("content-length", "-1").toLongLong();
+        }
+        return length >= 0 && answer.size() - (headEnd + 4) >= length;
+    };
+    QObject::connect(&socket, &QTcpSocket::connected, &loop, [&] {
+        socket.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headerLines +
+                     "Connection: close\r\n\r\n");
+    });
+    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] {
+        answer += socket.readAll();
+        if (complete())
+            loop.quit();
+    });
+    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    loop.exec();
+    complete();
+    if (headEnd >= 0)
+        r.body = answer.mid(headEnd + 4);
+    return r;
+}
+
 inline bool wellFormed(const QByteArray& body, pugi::xml_document* doc = nullptr) {
     pugi::xml_document local;
     pugi::xml_document& d = doc ? *doc : local;

@@ -3,6 +3,8 @@
 #include "Http.h"
 
 #include "feedserver/SampleLayout.h"
+#include "player/model/Model.h"
+#include "player/model/SourceRecognizer.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -79,8 +81,14 @@ TEST_F(SampleFormat, ConfigurationListsEveryFeedSeventeenSettingsAndTheSchedules
     EXPECT_EQ(v[2], "on");
     EXPECT_EQ(v[4], "on");
     EXPECT_EQ(v[15], "on");
+    // The live streams and the radio come from the media fixture's live application.
+    EXPECT_EQ(v[3], QString(FeedServer::DEFAULT_LIVE_URL) + "/stream_800");
+    EXPECT_EQ(v[5], QString(FeedServer::DEFAULT_LIVE_URL) + "/radio");
+    EXPECT_EQ(v[16], QString(FeedServer::DEFAULT_LIVE_URL) + "/stream_400");
     for (int row : {3, 5, 16})
-        EXPECT_TRUE(v[row].startsWith(base + "/media/")) << row;
+        EXPECT_EQ(fenmark::player::SourceRecognizer({}, {}).recognize(v[row]).type,
+                  fenmark::player::Model::TYPE_AMD_LIVE)
+            << row;
     // Championship day 1 is two days before the base day, first tee at 06:30 venue time.
     EXPECT_EQ(v[7], "14-07-2011T06:30:00");
     EXPECT_EQ(v[8], "false");
@@ -468,6 +476,38 @@ TEST_F(SampleFormat, EveryPictureTheFeedsNameIsServed) {
         EXPECT_EQ(r.contentType, "image/png") << qPrintable(url);
         EXPECT_TRUE(r.body.startsWith("\x89PNG\r\n\x1a\n")) << qPrintable(url);
     }
+}
+
+// Every video and hole address is a committed clip, whole and ready to play from its start: an
+// mp4 whose index (moov) comes before its data, so a player needs no request from the end.
+TEST_F(SampleFormat, EveryClipTheFeedsNameIsServedIndexFirst) {
+    QSet<QString> urls;
+    for (pugi::xpath_node n : load("/feeds/videos.xml")->document_element().select_nodes("//media:content/@url"))
+        urls << n.attribute().value();
+    for (pugi::xpath_node n : load("/feeds/holes.xml")->document_element().select_nodes("//hole/@video"))
+        urls << n.attribute().value();
+    ASSERT_GE(urls.size(), 3);
+    const fenmark::player::SourceRecognizer player({}, {});
+    QSet<QString> clips;
+    for (QString url : urls) {
+        SCOPED_TRACE(url.toStdString());
+        url.replace("&amp;", "&");  // as the videos reader takes it
+        EXPECT_EQ(player.recognize(url).type, fenmark::player::Model::TYPE_AMD_PROGRESSIVE);
+        const HttpResult r = fetch(QUrl(url));
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(r.contentType, "video/mp4");
+        EXPECT_EQ(r.body.mid(4, 4), "ftyp");
+        const qsizetype moov = r.body.indexOf("moov"), mdat = r.body.indexOf("mdat");
+        EXPECT_GT(moov, 0);
+        EXPECT_LT(moov, mdat);
+        clips << QUrl(url).path();
+    }
+    EXPECT_EQ(clips, (QSet<QString>{"/" + SampleLayout::videoClip(1).file, "/" + SampleLayout::videoClip(2).file,
+                                    "/" + SampleLayout::holeClip().file}));
+    qint64 bytes = 0;
+    for (const QString& clip : clips)
+        bytes += server->get(clip).body.size();
+    EXPECT_LT(bytes, 3 * 1024 * 1024) << "the sample's clips stay small";
 }
 
 }  // namespace

@@ -53,6 +53,28 @@ TEST(EmbeddedFeedServer, KeepsAProbeUrlThatWasSetAndTakesTheSampleDate) {
     EXPECT_EQ(server.server()->now(), QDateTime(QDate(2025, 7, 17), QTime(10, 0), Qt::UTC));
 }
 
+TEST(EmbeddedFeedServer, PointsTheLiveRowsWhereTheSettingSays) {
+    rt::Settings settings;
+    EmbeddedFeedServer server;
+    QString error, warning;
+    ASSERT_TRUE(server.start(settings, QString(), error, warning)) << error.toStdString();
+    EXPECT_EQ(server.server()->liveUrl(), feedserver::FeedServer::DEFAULT_LIVE_URL);
+
+    rt::Settings elsewhere;
+    elsewhere.set(EmbeddedFeedServer::LIVE_URL_SETTING, QStringLiteral("rtmp://127.0.0.1:18083/live"));
+    EmbeddedFeedServer other;
+    ASSERT_TRUE(other.start(elsewhere, QString(), error, warning)) << error.toStdString();
+    EXPECT_TRUE(other.server()->get(QStringLiteral("/feeds/videostreaming.xml"))
+                    .body.contains("rtmp://127.0.0.1:18083/live/radio"));
+
+    rt::Settings bad;
+    bad.set(EmbeddedFeedServer::LIVE_URL_SETTING, QStringLiteral("file:///etc/passwd"));
+    EmbeddedFeedServer refused;
+    EXPECT_FALSE(refused.start(bad, QString(), error, warning));
+    EXPECT_EQ(error, QStringLiteral("sampleLiveUrl must be an rtmp or rtmpt address, not \"file:///etc/passwd\""));
+    EXPECT_EQ(refused.server(), nullptr);
+}
+
 TEST(EmbeddedFeedServer, FindsTheSampleFolder) {
     rt::Settings settings;
     EXPECT_EQ(EmbeddedFeedServer::findSampleDir(settings, QString()),

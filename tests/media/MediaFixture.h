@@ -77,13 +77,19 @@ struct SinkCounter : rt::VideoSink {
     int frames = 0, cleared = 0;
     QList<QSize> sizes;
     double lastTime = -1;
+    double earliestAfterSeek = -1; // the earliest picture time since resetSeekWatch()
+    QImage last;
     void videoFrame(const QImage& f, double t) override {
         ++frames;
         lastTime = t;
+        last = f;
+        if (earliestAfterSeek < 0 || t < earliestAfterSeek)
+            earliestAfterSeek = t;
         if (sizes.isEmpty() || sizes.back() != f.size())
             sizes << f.size();
     }
     void videoCleared() override { ++cleared; }
+    void resetSeekWatch() { earliestAfterSeek = -1; }
 };
 
 // A platform with the real engine, short time-outs and a recording sound output; records what the

@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
     parser.addOption({"now", "Moves the clock only (ISO 8601), after --date.", "ISO"});
     parser.addOption({"fault", "A fault, [PATH:]FAULT, e.g. /feeds/news.xml:status=503 or "
                                "*:delay=300,truncate. Repeatable.", "FAULT"});
+    parser.addOption({"live", "The live streams' application, rtmp or rtmpt (default " +
+                                  QString::fromLatin1(feedserver::FeedServer::DEFAULT_LIVE_URL) + ").",
+                      "URL"});
+    parser.addOption({"log-clips", "Prints a line for each request of a clip, with its range."});
     parser.process(app);
 
     feedserver::FeedServer server(parser.value("root"));
@@ -37,6 +41,18 @@ int main(int argc, char** argv) {
         else
             server.setNow(date);
     }
+    if (parser.isSet("live") && !server.setLiveUrl(parser.value("live"))) {
+        std::fprintf(stderr, "fenmark-feedserver: --live needs an rtmp or rtmpt address, not %s\n",
+                     qPrintable(parser.value("live")));
+        return 2;
+    }
+    if (parser.isSet("log-clips"))
+        QObject::connect(&server, &feedserver::FeedServer::clipAsked,
+                         [](const QString& path, const QByteArray& range) {
+                             std::printf("clip %s %s\n", qPrintable(path),
+                                         range.isEmpty() ? "whole" : range.constData());
+                             std::fflush(stdout);
+                         });
     for (const QString& arg : parser.values("fault")) {
         QString path = QStringLiteral("*");
         QString faultText = arg;

@@ -156,15 +156,15 @@ bool SampleWriter::writeConfig() {
         set(feed, "value", T::base() + f.urlPath);
         set(feed, "timestamp", T::now("utc"));
     }
-    const QString base = T::base();
     const QList<std::pair<QString, QString>> settings = {
         {"config_refresh_ms", "300000"},
         {"championship_status",
          T::pick("Championship preview", "Round 3 - live scoring", "Playoff in progress", "Final result")},
         {"live_video", "on"},
-        {"live_videostream", base + "/media/live/coverage.mp4"},
+        // The live rows play from the loopback media fixture's live application.
+        {"live_videostream", T::live() + "/stream_800"},
         {"live_audio", "on"},
-        {"live_audiostream", base + "/media/live/radio.mp3"},
+        {"live_audiostream", T::live() + "/radio"},
         {"unused", ""},
         {"event_start", T::date("uk", SampleCalendar::FIRST_ROUND_DAY, SampleCalendar::startTime())},
         // The button offers the playoff while it is played; its label says it is in progress.
@@ -176,7 +176,7 @@ bool SampleWriter::writeConfig() {
         {"ostrelapp_link", "http://www.example.org/fenmark/app"},
         {"unused", ""},
         {"live_ropes", "on"},
-        {"live_ropes_stream", base + "/media/live/ropes.mp4"},
+        {"live_ropes_stream", T::live() + "/stream_400"},
     };
     pugi::xml_node settingsNode = child(config, "settings");
     for (const auto& [name, value] : settings) {
@@ -435,7 +435,7 @@ bool SampleWriter::writeHoles(State state) {
         set(n, "no", QString::number(h.no));
         set(n, "par", QString::number(h.par));
         set(n, "yards", QString::number(h.yards));
-        set(n, "video", T::base() + QStringLiteral("/media/holes/%1.mp4").arg(h.no));
+        set(n, "video", T::base() + u'/' + SampleLayout::holeClip().file);
         pugi::xml_node s = child(n, "stats");
         set(s, "Eagles", QString::number(counts[i].eagles));
         set(s, "Birdies", QString::number(counts[i].birdies));
@@ -801,16 +801,16 @@ bool SampleWriter::writeVideos() {
             break;
         }
     }
-    struct Video { QString title, description; int day; QTime time; int seconds; };
+    struct Video { QString title, description; int day; QTime time; };
     const QList<Video> list = {
-        {"Round 2 highlights", "The best of a breezy second day.", -1, QTime(20, 30), 312},
-        {clipTitle, clipText, -1, clipTime, 48},
-        {"Round 1 highlights", "The best of the opening day.", -2, QTime(20, 40), 298},
+        {"Round 2 highlights", "The best of a breezy second day.", -1, QTime(20, 30)},
+        {clipTitle, clipText, -1, clipTime},
+        {"Round 1 highlights", "The best of the opening day.", -2, QTime(20, 40)},
         {"The opening tee shot",
          QStringLiteral("The championship gets under way at %1.").arg(hhmm(_c.groupTimes(1).first())), -2,
-         _c.groupTimes(1).first().addSecs(20 * 60), 35},
-        {"Course guide: the back nine", "Nine holes home along the estuary.", -3, QTime(11, 0), 240},
-        {"Course guide: the front nine", "Nine holes out through the dunes.", -4, QTime(11, 0), 251},
+         _c.groupTimes(1).first().addSecs(20 * 60)},
+        {"Course guide: the back nine", "Nine holes home along the estuary.", -3, QTime(11, 0)},
+        {"Course guide: the front nine", "Nine holes out through the dunes.", -4, QTime(11, 0)},
     };
     const QString mediaNs = QStringLiteral("http://search.yahoo.com/mrss/");
     pugi::xml_document doc;
@@ -831,17 +831,18 @@ bool SampleWriter::writeVideos() {
         set(child(item, "media:thumbnail"), "url",
             T::base() + u'/' + SampleLayout::videoThumbnail(i + 1));
         pugi::xml_node group = child(item, "media:group");
-        // The stream addresses come escaped once more, as the videos reader expects.
+        // The stream addresses come escaped once more, as the videos reader expects. Both
+        // qualities are the same clip; the player takes the first.
+        const SampleLayout::Clip clip = SampleLayout::videoClip(i + 1);
         for (const auto& [quality, bitrate] : {std::pair{"high", 1200}, std::pair{"low", 400}}) {
             pugi::xml_node content = child(group, "media:content");
             set(content, "url",
-                T::base() + QStringLiteral("/media/vod/%1.mp4?quality=%2&amp;format=mp4")
-                                .arg(i + 1)
-                                .arg(QLatin1String(quality)));
+                T::base() + u'/' + clip.file +
+                    QStringLiteral("?quality=%1&amp;format=mp4").arg(QLatin1String(quality)));
             set(content, "type", "video/mp4");
             set(content, "medium", "video");
             set(content, "bitrate", QString::number(bitrate));
-            set(content, "duration", QString::number(v.seconds));
+            set(content, "duration", QString::number(clip.seconds));
         }
     }
     return save(doc, SampleLayout::feedFile("VideoOnDemand", State::Mid));
@@ -851,14 +852,14 @@ bool SampleWriter::writeVideoStreaming() {
     pugi::xml_document doc;
     pugi::xml_node top = root(doc, "streams");
     const QList<std::pair<QString, QString>> streams = {
-        {"coverage", "/media/live/coverage.mp4"},
-        {"ropes", "/media/live/ropes.mp4"},
-        {"radio", "/media/live/radio.mp3"},
+        {"coverage", "/stream_800"},
+        {"ropes", "/stream_400"},
+        {"radio", "/radio"},
     };
     for (const auto& [name, path] : streams) {
         pugi::xml_node s = child(top, "stream");
         set(s, "name", name);
-        set(s, "url", T::base() + path);
+        set(s, "url", T::live() + path);
     }
     return save(doc, SampleLayout::feedFile("VideoStreaming", State::Mid));
 }

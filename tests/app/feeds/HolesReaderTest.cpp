@@ -52,7 +52,7 @@ TEST_F(HolesReaderTest, SampleFinalHolesGiveEighteenRowsInCourseOrder) {
     for (int i = 0; i < rows.size(); ++i) {
         ASSERT_EQ(rows[i].size(), 9) << "hole " << i + 1;
         EXPECT_EQ(rows[i][0].toInt(), i + 1) << "document order: row k is hole k + 1";
-        EXPECT_TRUE(rows[i][1].toString().endsWith(QStringLiteral("/media/holes/%1.mp4").arg(i + 1)))
+        EXPECT_TRUE(rows[i][1].toString().endsWith(QStringLiteral("/media/bars.mp4")))
             << qPrintable(rows[i][1].toString());
         EXPECT_FALSE(rows[i][1].toString().contains(QStringLiteral("{{"))) << "the server expanded its tokens";
     }

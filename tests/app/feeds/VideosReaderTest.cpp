@@ -73,7 +73,7 @@ TEST_F(VideosReaderTest, SampleVideosBecomeRowsInReverseFeedOrder) {
     ASSERT_EQ(top.size(), 6);
     EXPECT_EQ(top[0].toInt(), 0);
     // The first content of the group, its escaped ampersand turned into a plain one.
-    EXPECT_TRUE(top[1].toString().endsWith("/media/vod/1.mp4?quality=high&format=mp4")) << qPrintable(top[1].toString());
+    EXPECT_TRUE(top[1].toString().endsWith("/media/testcard.mp4?quality=high&format=mp4")) << qPrintable(top[1].toString());
     EXPECT_TRUE(top[1].toString().startsWith("http")) << "addresses point back at the server";
     EXPECT_EQ(top[4].toString(), QStringLiteral("The best of a breezy second day."));
     EXPECT_TRUE(top[5].toString().endsWith("/pics/videos/1.png")) << qPrintable(top[5].toString());
