@@ -86,6 +86,9 @@ public:
         process.start();
         process.write(script.toUtf8());
         process.closeWriteChannel();
+        // The app reads its whole script first: hand it over now, not at the first wait on the
+        // process (a test may watch the app meanwhile).
+        process.waitForBytesWritten(10000);
     }
     bool finish(int maxMs = 120000) {
         if (!process.waitForFinished(maxMs)) {
@@ -248,14 +251,14 @@ struct PatternPoint {
 };
 
 // The colour bars of the ffmpeg `testsrc` source (the sample's test card, the fixture's clips and
-// live renditions): of its
-// eight bars the six that the moving circle, the counter and the gradient band leave alone, at a
-// fifth and at half the height.
+// live renditions): of its eight bars the six that the moving circle leaves alone, in the upper
+// third, above the counter (which grows leftwards with its digits: the fixture's live renditions
+// run for hours), where no control bar lies over the picture.
 inline const std::vector<PatternPoint>& testCardBars() {
     static const std::vector<PatternPoint> points = [] {
         const QRgb bars[8] = {0x000000, 0, 0xff00ff, 0x0000ff, 0xffff00, 0x00ff00, 0, 0xffffff};
         std::vector<PatternPoint> p;
-        for (double fy : {0.2, 0.5})
+        for (double fy : {0.12, 0.28})
             for (int i : {0, 2, 3, 4, 5, 7})
                 p.push_back({(i + 0.5) / 8, fy, bars[i]});
         return p;
@@ -264,7 +267,7 @@ inline const std::vector<PatternPoint>& testCardBars() {
 }
 
 // The seven bars of the ffmpeg `smptebars` source (75 % colours) in its upper part, clear of the
-// square that crosses the lower band.
+// square that crosses the lower band and of a control bar over the picture's foot.
 inline const std::vector<PatternPoint>& smpteBars() {
     static const std::vector<PatternPoint> points = [] {
         const QRgb bars[7] = {0xbebebe, 0xbebe00, 0x00bebe, 0x00be00, 0xbe00be, 0xbe0000, 0x0000be};

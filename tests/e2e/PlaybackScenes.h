@@ -115,12 +115,17 @@ struct Overlay {
         const int i = scrubPart(QStringLiteral("timeDisplay"));
         return i < 0 ? QString() : t.at(i).text;
     }
-    // The decoded picture: the bitmap of the multi-bitrate player's video view.
+    // The decoded picture shown: the bitmap of the multi-bitrate player's video view or of the live
+    // player's media component.
     int surface() const {
-        const int view = t.find(QStringLiteral("VideoView"), {}, -1, true);
-        for (int i = view < 0 ? int(t.nodes.size()) : view + 1; i < int(t.nodes.size()); ++i)
-            if (t.within(i, view) && t.at(i).type == QStringLiteral("Bitmap") && t.shown(i) && !t.at(i).bitmap.isEmpty())
-                return i;
+        for (const char* holder : {"VideoView", "CdnMediaComponent"}) {
+            const int view = t.find(QLatin1String(holder), {}, -1, true);
+            if (view < 0)
+                continue;
+            for (int i = view + 1; i < int(t.nodes.size()) && t.within(i, view); ++i)
+                if (t.at(i).type == QStringLiteral("Bitmap") && t.shown(i) && !t.at(i).bitmap.isEmpty())
+                    return i;
+        }
         return -1;
     }
     // The error panel's message, where one is shown.
