@@ -260,6 +260,11 @@ FeedServer::Reply FeedServer::control(const QHttpServerRequest& request) {
             setBaseDate(date);
         return text(200, "ok");
     }
+    if (path == u"/_control/live") {
+        if (!setLiveUrl(value("url")))
+            return text(400, "usage: POST /_control/live?url=rtmp://127.0.0.1:19350/live");
+        return text(200, "ok");
+    }
     return text(404, "no such control");
 }
 

@@ -64,7 +64,7 @@ public:
     SampleCalendar calendar() const { return _calendar; }
     ChampionshipState state() const { return _calendar.stateAt(now()); }
 
-    // A fault for one request path ("/feeds/news.xml") or for every feed and picture ("*").
+    // A fault for one request path ("/feeds/news.xml") or for every feed, picture and clip ("*").
     // The control paths are never faulted, and "/ping" only when named.
     void setFault(const QString& pathOrStar, const Fault& fault);
     void clearFaults();

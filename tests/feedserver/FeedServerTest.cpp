@@ -248,6 +248,12 @@ TEST_F(FeedServerTest, ControlSetsFaultsAndTheClockAtRunTime) {
     EXPECT_EQ(fetch(url("/_control/base", "date=2012-07-14T12:00:00Z"), "POST").status, 200);
     EXPECT_EQ(server->calendar().baseDay(), QDate(2012, 7, 14));
     EXPECT_EQ(fetch(url("/_control/nothing"), "POST").status, 404);
+
+    // The live rows can be sent elsewhere, to an rtmp or rtmpt application only.
+    EXPECT_EQ(fetch(url("/_control/live", "url=rtmp://127.0.0.1:18083/live"), "POST").status, 200);
+    EXPECT_TRUE(server->get("/feeds/videostreaming.xml").body.contains("rtmp://127.0.0.1:18083/live/radio"));
+    EXPECT_EQ(fetch(url("/_control/live", "url=file:///etc/passwd"), "POST").status, 400);
+    EXPECT_EQ(server->liveUrl(), "rtmp://127.0.0.1:18083/live");
 }
 
 TEST(FaultText, ReadsWhatTheCommandLineAndControlTake) {

@@ -482,9 +482,11 @@ TEST_F(SampleFormat, EveryPictureTheFeedsNameIsServed) {
 // mp4 whose index (moov) comes before its data, so a player needs no request from the end.
 TEST_F(SampleFormat, EveryClipTheFeedsNameIsServedIndexFirst) {
     QSet<QString> urls;
-    for (pugi::xpath_node n : load("/feeds/videos.xml")->document_element().select_nodes("//media:content/@url"))
+    const auto videos = load("/feeds/videos.xml");
+    for (pugi::xpath_node n : videos->document_element().select_nodes("//media:content/@url"))
         urls << n.attribute().value();
-    for (pugi::xpath_node n : load("/feeds/holes.xml")->document_element().select_nodes("//hole/@video"))
+    const auto holes = load("/feeds/holes.xml");
+    for (pugi::xpath_node n : holes->document_element().select_nodes("//hole/@video"))
         urls << n.attribute().value();
     ASSERT_GE(urls.size(), 3);
     const fenmark::player::SourceRecognizer player({}, {});

@@ -13,6 +13,7 @@
 #include "platform/net/QtNetworkBackend.h"
 #include "platform/store/MemoryStore.h"
 #include "media/MediaFixture.h"
+#include "EnginePlatform.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -94,16 +95,7 @@ struct OnFixture : ::testing::Test {
         if (env.isEmpty())
             GTEST_SKIP() << "media fixture not running: start it with scripts/media-fixture start";
         surface->self = surface;
-        platform.setLog(std::make_shared<rt::DebugLog>(true));
-        platform.setStore(std::make_shared<rt::MemoryStore>());
-        platform.setNetwork(std::make_shared<rt::QtNetworkBackend>());
-        rt::EngineMediaBackend::Options o;
-        o.connectTimeoutMs = 1500;
-        o.readTimeoutMs = 3000;
-        o.liveTimeoutMs = 4000;
-        backend = std::make_shared<rt::EngineMediaBackend>(o);
-        backend->setAudioFactory([] { return std::make_unique<rt::RecordingAudioOutput>(); });
-        platform.setMedia(backend);
+        backend = playertest::useRealEngine(platform);
         files = std::make_unique<DescriptionServer>(env.value("RIG_RTMP").section(QStringLiteral("://"), 1));
         platform.settings().set("metafileHosts", QStringLiteral("127.0.0.1:%1").arg(files->port()));
     }

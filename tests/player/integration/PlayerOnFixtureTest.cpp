@@ -2,16 +2,12 @@
 // (scripts/media-fixture start). Without a running fixture these tests skip.
 #include "player/KorMultiPlayer.h"
 #include "player/model/Model.h"
+#include "player/controller/VideoController.h"
 #include "player/view/VideoView.h"
 
-#include "platform/Platform.h"
 #include "platform/display/Stage.h"
-#include "platform/log/DebugLog.h"
-#include "platform/media/EngineMediaBackend.h"
-#include "platform/media/RecordingAudioOutput.h"
-#include "platform/net/QtNetworkBackend.h"
-#include "platform/store/MemoryStore.h"
 #include "media/MediaFixture.h"
+#include "EnginePlatform.h"
 #include "toolkit/control/AppContext.h"
 
 #include <QElapsedTimer>
@@ -34,16 +30,7 @@ struct PlayerOnFixture : ::testing::Test {
     void SetUp() override {
         if (env.isEmpty())
             GTEST_SKIP() << "media fixture not running: start it with scripts/media-fixture start";
-        platform.setLog(std::make_shared<rt::DebugLog>(true));
-        platform.setStore(std::make_shared<rt::MemoryStore>());
-        platform.setNetwork(std::make_shared<rt::QtNetworkBackend>());
-        rt::EngineMediaBackend::Options o;
-        o.connectTimeoutMs = 1500;
-        o.readTimeoutMs = 3000;
-        o.liveTimeoutMs = 4000;
-        auto backend = std::make_shared<rt::EngineMediaBackend>(o);
-        backend->setAudioFactory([] { return std::make_unique<rt::RecordingAudioOutput>(); });
-        platform.setMedia(backend);
+        playertest::useRealEngine(platform);
         context = std::make_unique<fenmark::AppContext>(platform);
     }
     void TearDown() override { drop(); }
@@ -83,6 +70,8 @@ TEST_F(PlayerOnFixture, AClosedPlayerStillShownLeavesNothingRunning) {
     };
     const Case cases[] = {
         {"mid-connect", "rtmp://" + stall + "/vod/clip.mp4", [] { return true; }},
+        {"mid-buffer", env.value("RIG_RTMP") + "/live/stream_800",
+         [&] { return player->videoView()->controller()->stream() && player->state() != "playing"; }},
         {"mid-play", env.value("RIG_RTMP") + "/vod/clip.mp4", [&] { return showsPictures(); }},
         {"mid-play (progressive)", env.value("RIG_HTTP") + "/clip.mp4", [&] { return showsPictures(); }},
     };

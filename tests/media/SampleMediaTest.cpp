@@ -1,9 +1,13 @@
-// The sample's own clips as the app plays them: from the sample feed server, over HTTP with byte
-// ranges, through the engine's progressive path. Needs no media fixture.
+// The sample's media as the app plays them. Its clips: from the sample feed server, over HTTP with
+// byte ranges, through the engine's progressive path (no media fixture needed). Its live rows: from
+// the media fixture's live application.
 #include "MediaFixture.h"
 
 #include "feedserver/FeedServer.h"
 #include "feedserver/SampleLayout.h"
+
+#include <QUrlQuery>
+#include <pugixml.hpp>
 
 using namespace rt;
 using namespace mediatest;
@@ -109,6 +113,45 @@ TEST_F(SampleClips, AMissingClipIsStreamNotFound) {
     ASSERT_TRUE(rig.waitFor([&] { return !rig.errors.isEmpty(); }, 6000));
     EXPECT_TRUE(rig.streamStatus.contains(NetStatusEvent::PLAY_STREAM_NOT_FOUND));
     EXPECT_EQ(rig.sink->frames, 0);
+}
+
+// The configuration's settings by name, as the server hands them out.
+QHash<QString, QString> configSettings(const FeedServer& server) {
+    const QByteArray body = server.get(SampleLayout::configPath(), QUrlQuery(SampleLayout::configQuery())).body;
+    pugi::xml_document doc;
+    doc.load_buffer(body.constData(), size_t(body.size()));
+    QHash<QString, QString> settings;
+    for (pugi::xml_node s : doc.document_element().child("settings").children("setting"))
+        settings.insert(QString::fromUtf8(s.attribute("name").value()), QString::fromUtf8(s.attribute("value").value()));
+    return settings;
+}
+
+// The two live streams play with their pictures, the radio with sound alone.
+TEST(SampleLive, TheLiveRowsPlayFromTheFixture) {
+    NEED_FIXTURE(env);
+    FeedServer server{QStringLiteral(FENMARK_SOURCE_DIR "/sample")};
+    ASSERT_TRUE(server.isReady());
+    const QHash<QString, QString> settings = configSettings(server);
+    struct Case { const char* setting; QSize picture; };
+    for (const Case& c : {Case{"live_videostream", {640, 360}}, Case{"live_ropes_stream", {480, 270}},
+                          Case{"live_audiostream", {}}}) {
+        SCOPED_TRACE(c.setting);
+        const QString url = settings.value(QString::fromLatin1(c.setting));
+        ASSERT_TRUE(url.startsWith(env["RIG_RTMP"] + "/live/")) << url.toStdString();
+        Rig rig;
+        // rtmp://host:port/live/NAME: the connection to the application, then the stream by name.
+        ASSERT_TRUE(rig.connectAndWait(hostOf(url.section('/', 0, -2))));
+        EXPECT_TRUE(rig.connection->isLive());
+        rig.play(url.section('/', -1));
+        if (c.picture.isValid()) {
+            ASSERT_TRUE(rig.waitFor([&] { return rig.sink->frames >= 10; }, 10000)) << rig.errors.size();
+            EXPECT_EQ(rig.sink->sizes.front(), c.picture);
+        } else {
+            ASSERT_TRUE(rig.waitFor([&] { return rig.audio && rig.audio->framesWritten() > 44100; }, 10000));
+            EXPECT_EQ(rig.sink->frames, 0) << "the radio has no picture";
+        }
+        EXPECT_TRUE(rig.errors.isEmpty());
+    }
 }
 
 } // namespace
