@@ -7,7 +7,6 @@
 #include "toolkit/components/buttons/PTFButton.h"
 #include "toolkit/components/buttons/PTFButtonIcon.h"
 #include "toolkit/components/tooltip/ToolTip.h"
-#include "toolkit/control/AppContext.h"
 #include "toolkit/tab/TabManager.h"
 #include "toolkit/utils/TextFieldUtils.h"
 
@@ -103,35 +102,21 @@ void AMSControls::killChildren() {
 }
 
 void AMSControls::enableToolTips() {
-    if (!AppContext::currentOrNull())
-        return; // the tooltip belongs to an app
-    auto tip = ToolTip::getInstance(stage());
-    const std::pair<std::shared_ptr<PTFButton>, QString> tips[] = {
-        {playButton_, QStringLiteral("Play")},
-        {pauseButton_, QStringLiteral("Pause")},
-        {fullscreenButton_, QStringLiteral("Fullscreen")},
-        {volumeControl_, QStringLiteral("Mute")},
-        {closeButton_, QStringLiteral("Close")},
-    };
-    for (const auto &[b, label] : tips)
-        if (b)
-            tip->register_(*b, label);
+    ToolTip::registerEach(stage(), {{playButton_.get(), QStringLiteral("Play")},
+                                    {pauseButton_.get(), QStringLiteral("Pause")},
+                                    {fullscreenButton_.get(), QStringLiteral("Fullscreen")},
+                                    {volumeControl_.get(), QStringLiteral("Mute")},
+                                    {closeButton_.get(), QStringLiteral("Close")}});
 }
 
+// The same fixed prefix and class name as the multi-bitrate player's bar.
 void AMSControls::setupTabIndexes() {
-    const std::pair<std::shared_ptr<PTFButton>, QString> order[] = {
-        {playButton_, QStringLiteral("playButton")},
-        {pauseButton_, QStringLiteral("pauseButton")},
-        {fullscreenButton_, QStringLiteral("fullscreenButton")},
-        {volumeControl_, QStringLiteral("muteButton")},
-        {closeButton_, QStringLiteral("closeButton")},
-    };
-    int index = 1;
-    for (const auto &[b, field] : order) {
-        if (b)
-            TabManager::register_(*b, index, QStringLiteral("kmp-ControlbarView-") + field);
-        ++index;
-    }
+    TabManager::registerInOrder({{playButton_.get(), QStringLiteral("playButton")},
+                                 {pauseButton_.get(), QStringLiteral("pauseButton")},
+                                 {fullscreenButton_.get(), QStringLiteral("fullscreenButton")},
+                                 {volumeControl_.get(), QStringLiteral("muteButton")},
+                                 {closeButton_.get(), QStringLiteral("closeButton")}},
+                                QStringLiteral("kmp-ControlbarView-"));
 }
 
 void AMSControls::show(bool animate) {

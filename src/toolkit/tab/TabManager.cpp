@@ -33,4 +33,16 @@ void TabManager::register_(rt::InteractiveObject& object, double index, const QS
         controller->register_(object, index, id);
 }
 
+void TabManager::registerInOrder(std::initializer_list<std::pair<rt::InteractiveObject*, QString>> buttons,
+                                 const QString& idPrefix) {
+    if (!AppContext::currentOrNull())
+        return;
+    int index = 1;
+    for (const auto& [button, name] : buttons) {
+        if (button)
+            register_(*button, index, idPrefix + name);
+        ++index;
+    }
+}
+
 } // namespace fenmark

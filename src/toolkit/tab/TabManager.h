@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace rt {
 class InteractiveObject;
@@ -22,6 +24,10 @@ public:
     static std::shared_ptr<tab::TabController> tabController();
     // (Named with an underscore: "register" is a C++ keyword.)
     static void register_(rt::InteractiveObject& object, double index, const QString& id = {});
+    // A bar's buttons in tab order 1, 2, ... by their place in the list (an absent one keeps its
+    // number), each identified by the prefix and its name. Nothing outside an app.
+    static void registerInOrder(std::initializer_list<std::pair<rt::InteractiveObject*, QString>> buttons,
+                                const QString& idPrefix);
 };
 
 } // namespace fenmark

@@ -16,4 +16,13 @@ std::shared_ptr<ToolTip> ToolTip::getInstance(rt::Stage* stage) {
     });
 }
 
+void ToolTip::registerEach(rt::Stage* stage, std::initializer_list<std::pair<rt::DisplayObject*, QString>> items) {
+    if (!AppContext::currentOrNull())
+        return;
+    auto tip = getInstance(stage);
+    for (const auto& [object, label] : items)
+        if (object)
+            tip->register_(*object, label);
+}
+
 } // namespace fenmark
