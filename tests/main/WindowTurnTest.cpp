@@ -11,7 +11,9 @@
 #include "platform/log/DebugLog.h"
 #include "platform/net/QtNetworkBackend.h"
 #include "platform/store/MemoryStore.h"
+#include "player/KorMultiPlayer.h"
 #include "player/video/VideoManager.h"
+#include "player/view/BackgroundView.h"
 
 #include <QAccelerometer>
 #include <QImage>
@@ -137,6 +139,15 @@ TEST_F(WindowTurnTest, OnItsSideTheVideoOverlayReadsUpright) {
     const QColor strip = shot.pixelColor(40, 20), button = shot.pixelColor(int(done.center().x()), int(done.top()) + 2);
     EXPECT_GT(strip.green(), strip.red()) << "the green strip at the window's top";
     EXPECT_GT(button.red(), 150) << "the gold Done at its right";
+
+    ASSERT_TRUE(vm->kamp());
+    const QRectF player = window.stageToWindow().mapRect(vm->kamp()->background()->getBounds(&platform.stage()));
+    EXPECT_NEAR(player.top(), header.bottom(), 1) << "the player right below the header";
+    EXPECT_NEAR(player.bottom(), 480, 1);
+    EXPECT_NEAR(player.left(), header.left(), 1);
+    EXPECT_NEAR(player.right(), header.right(), 1);
+    const QColor picture = shot.pixelColor(150, 150);
+    EXPECT_LT(picture.lightness(), 80) << "the player's dark area, not the page";
 
     // Done, pressed where the turned window shows it, closes the overlay.
     tap(window, done.center().toPoint());

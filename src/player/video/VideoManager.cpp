@@ -5,6 +5,7 @@
 #include "platform/events/Event.h"
 #include "platform/log/DebugLog.h"
 #include "platform/media/CdnMediaComponent.h"
+#include "player/KorMultiPlayer.h"
 #include "player/ams/AMSPlayer.h"
 #include "platform/text/TextField.h"
 #include "toolkit/control/AppContext.h"
@@ -131,6 +132,8 @@ void VideoManager::addBlueBG() {
 
 std::vector<const rt::DisplayObject*> VideoManager::overlayParts() const {
     std::vector<const rt::DisplayObject*> out;
+    if (_kamp)
+        out.push_back(_kamp.get());
     if (_ams)
         out.push_back(_ams.get());
     if (header)
@@ -149,9 +152,31 @@ void VideoManager::removeBlueBG() {
 // ---- players ----
 
 void VideoManager::addKampPlayer(const QString& url, const QString& title) {
-    (void)title;
-    if (StringUtils::isEmpty(url))
+    auto doc = _docClass.lock();
+    if (!doc || StringUtils::isEmpty(url))
         return;
+    const double W = doc->overlayScreenWidth(), H = doc->overlayScreenHeight();
+    const QVariantMap params{
+        {QStringLiteral("src"), url},
+        {QStringLiteral("frameColor"), QStringLiteral("000000")},
+        {QStringLiteral("mode"), QStringLiteral("overlay")},
+        {QStringLiteral("autostart"), QStringLiteral("true")},
+        {QStringLiteral("title"), title},
+        {QStringLiteral("scaleMode"), QStringLiteral("fit")},
+        {QStringLiteral("width"), H},
+        {QStringLiteral("height"), W - HEADER_THICKNESS},
+    };
+    const double w = params.value(QStringLiteral("width")).toDouble();
+    const double h = params.value(QStringLiteral("height")).toDouble();
+    _playerWidth = std::isfinite(w) ? w : _DEFAULT_PLAYER_WIDTH;
+    _playerHeight = std::isfinite(h) ? h : _DEFAULT_PLAYER_HEIGHT;
+    _kamp = std::make_shared<player::KorMultiPlayer>(_playerWidth, _playerHeight, params);
+    _kamp->setName(PLAYER_NAME);
+    _kamp->addEventListener(player::KorMultiPlayer::EVENT_CLOSE, this, &VideoManager::managePlayerClose);
+    _kamp->addEventListener(player::KorMultiPlayer::EVENT_MUTE, this, &VideoManager::manageMute);
+    _kamp->addEventListener(player::KorMultiPlayer::EVENT_PAUSE, this, &VideoManager::managePause);
+    doc->overlayParent().addChild(_kamp);
+    place(*_kamp, W - HEADER_THICKNESS);
 }
 
 void VideoManager::addAmsPlayer(bool withPicture, const QString& url, const QString& title) {
@@ -169,7 +194,18 @@ void VideoManager::addAmsPlayer(bool withPicture, const QString& url, const QStr
     _ams->ams()->load(url);
 }
 
-void VideoManager::killKamp() {}
+// The manager stops listening first: the pause and the close that the teardown causes are not the
+// user's. close() ends the stream controller's poll, stream and connection.
+void VideoManager::killKamp() {
+    if (!_kamp)
+        return;
+    auto player = std::move(_kamp);
+    player->removeListenersOf(this);
+    player->stopPlayback();
+    player->close();
+    if (auto p = player->parent())
+        p->removeChild(player.get());
+}
 
 // Nothing of the live player outlives its overlay: stream, connection, their threads and the
 // stream analytics end with kill().

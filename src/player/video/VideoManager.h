@@ -18,7 +18,8 @@ namespace fenmark {
 
 namespace player {
 class AMSPlayer;
-}
+class KorMultiPlayer;
+} // namespace player
 
 // The one launcher of videos, live streams and the live radio: a landscape overlay over the whole
 // app, a header strip with the title and Done beside one player chosen by a type keyword. The app
@@ -76,6 +77,8 @@ public:
 
     std::shared_ptr<rt::MovieClip> header;
     std::shared_ptr<rt::MovieClip> blueBG;
+    // The multi-bitrate player of the overlay shown.
+    const std::shared_ptr<player::KorMultiPlayer>& kamp() const { return _kamp; }
     // The live stream or radio player of the overlay shown.
     const std::shared_ptr<player::AMSPlayer>& ams() const { return _ams; }
     // The name the overlay's player has in the display tree, whichever kind it is.
@@ -98,6 +101,7 @@ protected:
     std::weak_ptr<VideoDocument> _docClass;
     double _playerWidth = _DEFAULT_PLAYER_WIDTH;
     double _playerHeight = _DEFAULT_PLAYER_HEIGHT;
+    std::shared_ptr<player::KorMultiPlayer> _kamp;
     std::shared_ptr<player::AMSPlayer> _ams;
 
 private:

@@ -17,6 +17,8 @@
 #include "platform/log/DebugLog.h"
 #include "platform/net/FakeNetwork.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/text/TextField.h"
+#include "player/ams/AMSPlayer.h"
 #include "player/video/VideoManager.h"
 #include "toolkit/components/loaders/SpinningLoader.h"
 #include "toolkit/control/AppContext.h"
@@ -566,6 +568,11 @@ TEST_F(ControllerTest, VideoAndRadioLaunchThroughTheVideoManager) {
     EXPECT_EQ(vm->launches()[0].title, "Hole 18");
     EXPECT_EQ(vm->launches()[0].type, "ams") << "the retry keeps the kind";
     EXPECT_EQ(vm->docClass(), shell.get());
+    // The overlay lies on the shell above every app layer: the live player, then its header.
+    ASSERT_TRUE(vm->ams() && vm->header);
+    EXPECT_LT(shell->getChildIndex(shell->appLayer().get()), shell->getChildIndex(vm->ams().get()));
+    EXPECT_LT(shell->getChildIndex(vm->ams().get()), shell->getChildIndex(vm->header.get()));
+    EXPECT_EQ(vm->header->child<rt::TextField>(QStringLiteral("titleText"))->text(), QStringLiteral("Hole 18"));
 
     // The radio launches whether reachable or not, and the next video marks it stopped.
     testing_support::closeVideoOverlay(*platform);

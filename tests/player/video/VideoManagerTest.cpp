@@ -5,7 +5,12 @@
 
 #include "platform/display/Sprite.h"
 #include "platform/media/CdnMediaComponent.h"
+#include "player/KorMultiPlayer.h"
 #include "player/ams/AMSControls.h"
+#include "player/model/Model.h"
+#include "player/ui/ControlbarView.h"
+#include "player/ui/VolumeControlView.h"
+#include "player/view/BackgroundView.h"
 #include "player/ams/AMSPlayer.h"
 #include "toolkit/components/buttons/PTFButton.h"
 #include "platform/text/TextField.h"
@@ -63,6 +68,20 @@ struct VideoManagerTest : playertest::ViewTest {
         auto d = done();
         ASSERT_TRUE(d);
         tap(onStage(*d).center());
+    }
+    // A finger over the player brings its control bar up.
+    void showControls() {
+        platform.stage().pointerMove(200, 380);
+        wait(300);
+    }
+    // Press, release and click as the stage delivers them to one of the player's own buttons (their
+    // place on the bar, and what lies over it, are the player's).
+    void press(rt::DisplayObject& button) {
+        const QPointF p = onStage(button).center();
+        for (const QString& type : {rt::MouseEvent::MOUSE_DOWN, rt::MouseEvent::MOUSE_UP, rt::MouseEvent::CLICK}) {
+            rt::MouseEvent e(type, true, p.x(), p.y());
+            button.dispatchEvent(e);
+        }
     }
     // What the document holds besides the app layer.
     int overlayNodes() const { return doc->numChildren() - 1; }
@@ -214,9 +233,7 @@ TEST_F(VideoManagerTest, TheLivePlayersOwnCloseButtonEndsTheOverlayOnlyAfterItsH
     });
     auto button = player->controls()->closeButton();
     ASSERT_TRUE(button);
-    // The click the stage sends the button (its place on the bar is the player's own layout).
-    rt::MouseEvent click(rt::MouseEvent::CLICK, true, 0, 0);
-    button->dispatchEvent(click);
+    press(*button);
     EXPECT_TRUE(inPlaceDuringHandler) << "the player and its overlay outlive the player's own handler";
     EXPECT_TRUE(vm->closing());
 
@@ -228,4 +245,176 @@ TEST_F(VideoManagerTest, TheLivePlayersOwnCloseButtonEndsTheOverlayOnlyAfterItsH
     EXPECT_TRUE(connection->closed()) << "nothing keeps running after the close";
     EXPECT_TRUE(liveStream->closed());
     EXPECT_EQ(doc->events, QStringList{QStringLiteral("RiziDidu/Radio/CloseVideo")});
+}
+
+namespace {
+const QString CLIP = QStringLiteral("http://media.test/vod/clip.mp4");
+
+// Every connection and stream the player made has been closed.
+::testing::AssertionResult allClosed(const rt::FakeMediaBackend& media) {
+    for (const auto& c : media.connections()) {
+        if (!c->closed())
+            return ::testing::AssertionFailure() << "a connection to \"" << c->connectedTo().toStdString() << "\" is open";
+        for (const auto& s : c->streams())
+            if (!s->closed())
+                return ::testing::AssertionFailure() << "a stream is open";
+    }
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+TEST_F(VideoManagerTest, AnAddressAloneOpensTheMultiBitratePlayerAcrossTheRestOfTheScreen) {
+    ASSERT_TRUE(vm->launchVideo(CLIP));
+    EXPECT_EQ(title(), QStringLiteral("Live Video"));
+    const auto& player = vm->kamp();
+    ASSERT_TRUE(player);
+    EXPECT_FALSE(vm->ams());
+    EXPECT_EQ(player->name(), VideoManager::PLAYER_NAME);
+    EXPECT_EQ(player->x(), W - 43);
+    EXPECT_EQ(player->rotation(), 90);
+    const QVariantMap params = player->parameters();
+    EXPECT_EQ(params.value("width").toDouble(), H);
+    EXPECT_EQ(params.value("height").toDouble(), W - 43);
+    EXPECT_EQ(params.value("src").toString(), CLIP);
+    EXPECT_EQ(params.value("mode").toString(), QStringLiteral("overlay"));
+    EXPECT_EQ(params.value("autostart").toString(), QStringLiteral("true"));
+    EXPECT_EQ(params.value("scaleMode").toString(), QStringLiteral("fit"));
+    EXPECT_EQ(params.value("title").toString(), QString()) << "the header carries the title";
+    EXPECT_LT(doc->getChildIndex(appLayer.get()), doc->getChildIndex(player.get()));
+    EXPECT_LT(doc->getChildIndex(player.get()), doc->getChildIndex(vm->header.get()));
+
+    // The player covers the portrait stage left of the header, the header the rest: no page shows.
+    const QRectF area = onStage(*player->background());
+    EXPECT_NEAR(area.left(), 0, 0.5);
+    EXPECT_NEAR(area.right(), W - 43, 0.5);
+    EXPECT_NEAR(area.top(), 0, 0.5);
+    EXPECT_NEAR(area.bottom(), H, 0.5);
+    const QImage shot = platform.stage().render();
+    for (const QPoint p : {QPoint(5, 5), QPoint(W - 48, 5), QPoint(200, 380), QPoint(5, H - 5), QPoint(W - 48, H - 5)})
+        EXPECT_NE(shot.pixelColor(p), QColor(Qt::white)) << "the page shows at " << p.x() << "," << p.y();
+    EXPECT_EQ(shot.pixelColor(200, H + 10), QColor(Qt::white)) << "below the usable height the app stays";
+}
+
+TEST_F(VideoManagerTest, DoneOnTheMultiBitratePlayerSendsOneCloseStopsItAndTheNextLaunchWorksAtOnce) {
+    ASSERT_TRUE(vm->launchVideo(CLIP, QStringLiteral("Round 3 highlights")));
+    auto player = vm->kamp(); // held, as a late event or tween might hold it
+    ASSERT_FALSE(media->connections().empty()) << "the player started by itself";
+    const auto connections = media->connections();
+    tapDone();
+    ASSERT_TRUE(vm->launchVideo(QStringLiteral("rtmp://live.test/live/holes"), QStringLiteral("Hole 18"),
+                                QStringLiteral("ams")));
+    EXPECT_TRUE(vm->ams());
+    EXPECT_FALSE(vm->kamp()) << "the manager forgets its player";
+    EXPECT_FALSE(player->parent());
+    for (const auto& c : connections) {
+        EXPECT_TRUE(c->closed()) << "nothing of the closed player keeps running";
+        for (const auto& st : c->streams())
+            EXPECT_TRUE(st->closed());
+    }
+    EXPECT_EQ(doc->events, QStringList{QStringLiteral("RiziDidu/Video/CloseVideo")})
+        << "one close, labelled with the video; the pause the close causes is no user's pause";
+    std::weak_ptr<fenmark::player::KorMultiPlayer> gone = player;
+    player.reset();
+    EXPECT_TRUE(gone.expired());
+    tapDone();
+    wait(40);
+    EXPECT_TRUE(allClosed(*media));
+    EXPECT_EQ(doc->events, (QStringList{QStringLiteral("RiziDidu/Video/CloseVideo"), QStringLiteral("RiziDidu/Video/CloseVideo")}));
+}
+
+TEST_F(VideoManagerTest, TheMultiBitratePlayersOwnCloseButtonEndsTheOverlayAfterItsHandler) {
+    ASSERT_TRUE(vm->launchVideo(CLIP, QStringLiteral("Clip")));
+    auto player = vm->kamp();
+    ASSERT_TRUE(player && player->controlbar());
+    bool inPlaceDuringHandler = false;
+    auto probe = std::make_shared<rt::Object>();
+    player->addEventListener(fenmark::player::KorMultiPlayer::EVENT_CLOSE, probe.get(), "probe", [&](rt::Event&) {
+        inPlaceDuringHandler = player->parent() && vm->kamp() == player && vm->header;
+    });
+    const auto& button = player->controlbar()->closeButton();
+    ASSERT_TRUE(button);
+    showControls();
+    press(*button);
+    EXPECT_TRUE(inPlaceDuringHandler);
+    EXPECT_TRUE(vm->closing());
+    // Done in the same turn is the same close.
+    tapDone();
+    wait(40);
+    EXPECT_FALSE(vm->videoAdded);
+    EXPECT_FALSE(player->parent());
+    EXPECT_EQ(overlayNodes(), 0);
+    EXPECT_TRUE(allClosed(*media)) << "closed by the manager, not only by the player's end";
+    EXPECT_EQ(doc->events, QStringList{QStringLiteral("RiziDidu/Video/CloseVideo")});
+}
+
+TEST_F(VideoManagerTest, AUsersPauseAndAVolumeGestureAreEachReportedOnce) {
+    ASSERT_TRUE(vm->launchVideo(CLIP, QStringLiteral("Clip")));
+    auto player = vm->kamp();
+    ASSERT_TRUE(player && player->controlbar());
+    player->model()->bufferFull(); // playing: the bar shows Pause
+    showControls();
+    const auto& pause = player->controlbar()->pauseButton();
+    ASSERT_TRUE(pause && pause->visible());
+    press(*pause);
+    EXPECT_EQ(doc->events, QStringList{QStringLiteral("RiziDidu/VideoPlayer/PauseButton")});
+
+    // A drag along the volume bar, off it and back, released once.
+    doc->events.clear();
+    const auto& indicator = player->controlbar()->volumeControl()->volumeIndicator();
+    auto at = [&](double share, double off) {
+        return indicator->localToGlobal(QPointF(share * indicator->width() / indicator->scaleX(), 4 + off));
+    };
+    QPointF p = at(0.2, 0);
+    rt::MouseEvent down(rt::MouseEvent::MOUSE_DOWN, true, p.x(), p.y());
+    indicator->dispatchEvent(down);
+    for (double share : {0.3, 0.5, 0.7}) {
+        p = at(share, 40);
+        platform.stage().pointerMove(p.x(), p.y());
+    }
+    p = at(0.8, 0);
+    platform.stage().pointerUp(p.x(), p.y());
+    EXPECT_EQ(doc->events, QStringList{QStringLiteral("RiziDidu/VideoPlayer/MuteButton")});
+    EXPECT_NEAR(player->volume(), 0.8, 0.02) << "the drag reached the player";
+}
+
+// Opened and closed every way, over and over: nothing of an overlay stays behind.
+TEST_F(VideoManagerTest, TwentyOverlaysOpenedAndClosedLeaveNothingBehind) {
+    struct Launch {
+        const char *url, *type;
+    };
+    const Launch kinds[] = {{"http://media.test/vod/clip.mp4", "kamp"},
+                            {"rtmp://live.test/live/holes", "ams"},
+                            {"rtmp://live.test/live/radio", "radio"},
+                            {"", "kamp"},
+                            {"rtmp://live.test/live/holes", "tv"}};
+    std::vector<std::weak_ptr<rt::DisplayObject>> made;
+    for (int i = 0; i < 20; ++i) {
+        const Launch& k = kinds[i % 5];
+        SCOPED_TRACE(std::string(k.type) + " " + std::to_string(i));
+        ASSERT_TRUE(vm->launchVideo(QString::fromLatin1(k.url), QStringLiteral("Clip"), QString::fromLatin1(k.type)));
+        made.push_back(vm->header);
+        if (vm->kamp())
+            made.push_back(vm->kamp());
+        if (vm->ams()) {
+            made.push_back(vm->ams());
+            conn()->succeed();
+        }
+        wait(200);
+        // Closed by Done, or by the player's own close: by the overlay's turn.
+        if (i % 2 && vm->kamp()) {
+            showControls();
+            press(*vm->kamp()->controlbar()->closeButton());
+        } else if (i % 2 && vm->ams())
+            vm->ams()->close();
+        else
+            tapDone();
+        wait(40);
+        ASSERT_FALSE(vm->videoAdded);
+        ASSERT_EQ(overlayNodes(), 0);
+    }
+    EXPECT_EQ(doc->events.size(), 20);
+    for (const auto& w : made)
+        EXPECT_TRUE(w.expired()) << "an overlay's display object is still held";
+    EXPECT_TRUE(allClosed(*media));
+    EXPECT_GE(media->connections().size(), 8u);
 }
