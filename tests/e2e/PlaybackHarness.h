@@ -91,7 +91,7 @@ public:
         process.waitForBytesWritten(10000);
     }
     bool finish(int maxMs = 120000) {
-        if (!process.waitForFinished(maxMs)) {
+        if (process.state() != QProcess::NotRunning && !process.waitForFinished(maxMs)) {
             process.kill();
             process.waitForFinished(5000);
             timedOut = true;
@@ -232,6 +232,21 @@ public:
         return r;
     }
 };
+
+// The lines where two dumps part, for a failure message.
+inline std::string dumpDifference(const QString& a, const QString& b, int most = 12) {
+    const QStringList x = a.split('\n'), y = b.split('\n');
+    QString r;
+    int shown = 0;
+    for (int i = 0; i < std::max(x.size(), y.size()) && shown < most; ++i) {
+        const QString l = x.value(i), m = y.value(i);
+        if (l == m)
+            continue;
+        r += QStringLiteral("line %1:\n  - %2\n  + %3\n").arg(i + 1).arg(l, m);
+        ++shown;
+    }
+    return r.toStdString();
+}
 
 // "02:07" or "1:02:07" -> seconds; the first time code in the text, or nullopt.
 inline std::optional<int> firstTimeCode(const QString& text) {

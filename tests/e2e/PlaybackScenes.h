@@ -158,6 +158,25 @@ inline QPoint videoDone(const QHash<QString, QString>& env) {
     return at;
 }
 
+// What a page shows, for a comparison before and after an overlay: the rows of its content and the
+// tab bar, and whatever lies above the app (nothing, without an overlay). The scroller's bars are
+// left out: the tap that opened the overlay lays them out, unseen.
+inline QString pageOf(const QString& dump) {
+    const Tree t(dump);
+    QString page;
+    const int app = t.find(QStringLiteral("Sprite"), QStringLiteral("appLayer"));
+    for (const char* part : {"contentHolder", "navLayer"}) {
+        const int i = t.find({}, QLatin1String(part), app);
+        page += i < 0 ? QStringLiteral("(no %1)\n").arg(QLatin1String(part)) : t.subtree(i);
+    }
+    // The stage's own children after the app's: an overlay, a leftover of one.
+    const int main = t.find(QStringLiteral("MainSwf"));
+    for (int i = 0; i < int(t.nodes.size()); ++i)
+        if (t.at(i).parent == main && i > app && t.at(i).name != QStringLiteral("debugText"))
+            page += t.subtree(i);
+    return page;
+}
+
 // A node turned a quarter: its bounds on the upright stage are taller than wide where the node
 // itself is wider than tall.
 inline bool tall(const QRect& r) { return r.height() > r.width(); }
