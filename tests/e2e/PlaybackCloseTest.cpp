@@ -21,7 +21,7 @@ TEST(PlaybackClose, FiftyClosesDuringConnectBufferingAndPlayLeaveNoThreadOrLeak)
     const QPoint done = videoDone(env);
     ASSERT_FALSE(done.isNull()) << "no Done in the overlay of the sample's first video";
     FeedServerProcess server;
-    ASSERT_TRUE(server.start(sampleRoot()));
+    ASSERT_TRUE(serveAt(server, sampleRoot()));
 
     // A playing window with a dump at its start, where the test counts the app's threads and
     // descriptors; then the fifty closes; then the same window again.

@@ -50,7 +50,7 @@ TEST_P(PlaybackFaults, ShowTheErrorPanelAndTheOverlayClosesAfterIt) {
     const QString address = f.address(env, descriptions.base);
     pointVideosAt(copy, address);
     FeedServerProcess server;
-    ASSERT_TRUE(server.start(copy.root()));
+    ASSERT_TRUE(serveAt(server, copy.root()));
     QTemporaryDir data;
     AppRun r;
     r.start(p.toVideos().dump().tap(p.firstVideoPlay).wait(15000).dump().tap(done).wait(1500).dump().text, data.path(),

@@ -3,9 +3,25 @@
 // found in a dump.
 #include "PlaybackHarness.h"
 
+#include <QDateTime>
 #include <QMap>
 
 namespace playback {
+
+// The runs' moment: today at noon at the venue (UTC+1), inside every broadcast window of the
+// sample's live video and radio, for the app's clock and the feed server's.
+inline QString playbackNow() {
+    return QDateTime(QDateTime::currentDateTimeUtc().date(), QTime(11, 0), Qt::UTC).toString(Qt::ISODate);
+}
+
+// The start of every run: the app's clock set, the splash over.
+inline Script startRun() { return Script().add(QStringLiteral("now ") + playbackNow()).wait(4500); }
+
+// The sample feed server (or a copy of its folder) at the runs' moment.
+inline bool serveAt(FeedServerProcess& server, const QString& root) {
+    server.options << QStringLiteral("--now") << playbackNow();
+    return server.start(root);
+}
 
 // Tap positions of the sample's pages, read from dumps of one walk through them.
 struct Places {
@@ -16,11 +32,11 @@ struct Places {
     QString videosDump; // the video list as the walk saw it
 
     // The walk's scripts, kept so that every run reaches a page the same way.
-    Script toRiziDidu() const { return Script().wait(4500).tap(riziDidu).wait(1500); }
+    Script toRiziDidu() const { return startRun().tap(riziDidu).wait(1500); }
     Script toVideos() const { return toRiziDidu().tap(videos).wait(2500); }
     Script toLiveAudio() const { return toRiziDidu().tap(liveAudio).wait(2000); }
     Script toHole() const {
-        return Script().wait(4500).tap(course).wait(1500).tap(holes).wait(2000).tap(firstHole).wait(4000);
+        return startRun().tap(course).wait(1500).tap(holes).wait(2000).tap(firstHole).wait(4000);
     }
 };
 
@@ -41,7 +57,7 @@ inline const Places& places() {
         Places r;
         FeedServerProcess server;
         QTemporaryDir data;
-        if (!server.start(sampleRoot())) {
+        if (!serveAt(server, sampleRoot())) {
             r.problem = QStringLiteral("the sample feed server did not start");
             return r;
         }
@@ -53,7 +69,7 @@ inline const Places& places() {
             return d.isEmpty() ? Tree(QString()) : Tree(d.back());
         };
         r.riziDidu = QPoint(180, 40);
-        const Tree start = walk(Script().wait(4500).dump());
+        const Tree start = walk(startRun().dump());
         r.riziDidu = centreOf(start, QStringLiteral("TabItem"), QStringLiteral("RiziDidu"), -1, r.problem, "RiziDidu tab");
         r.course = centreOf(start, QStringLiteral("TabItem"), QStringLiteral("Course"), -1, r.problem, "Course tab");
 
@@ -77,9 +93,9 @@ inline const Places& places() {
         r.radioPlay = centreOf(audio, {}, QStringLiteral("playBtn"), audio.find(QStringLiteral("VideoLiveScreen")), r.problem,
                                "radio play button");
 
-        const Tree holes = walk(Script().wait(4500).tap(r.course).wait(1500).dump());
+        const Tree holes = walk(startRun().tap(r.course).wait(1500).dump());
         r.holes = centreOf(holes, QStringLiteral("SubNavItem"), QStringLiteral("Holes"), -1, r.problem, "Holes");
-        const Tree list = walk(Script().wait(4500).tap(r.course).wait(1500).tap(r.holes).wait(2000).dump());
+        const Tree list = walk(startRun().tap(r.course).wait(1500).tap(r.holes).wait(2000).dump());
         r.firstHole = centreOf(list, QStringLiteral("News_Segment"), QStringLiteral("The 1st"), -1, r.problem, "first hole");
         const Tree hole = walk(r.toHole().dump());
         r.holeVideo = centreOf(hole, {}, QStringLiteral("videoButton"), hole.find(QStringLiteral("CourseHoleStats")), r.problem,
@@ -143,7 +159,7 @@ inline QPoint videoDone(const QHash<QString, QString>& env) {
     static const QPoint at = [&env] {
         FeedServerProcess server;
         QTemporaryDir data;
-        if (!server.start(sampleRoot()))
+        if (!serveAt(server, sampleRoot()))
             return QPoint();
         AppRun run;
         run.start(places().toVideos().tap(places().firstVideoPlay).wait(3000).dump().text, data.path(), env,

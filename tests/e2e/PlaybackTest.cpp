@@ -20,7 +20,7 @@ protected:
             GTEST_SKIP() << "media fixture not running: start it with scripts/media-fixture start";
         ASSERT_TRUE(places().problem.isEmpty()) << places().problem.toStdString();
         server.options << QStringLiteral("--log-clips");
-        ASSERT_TRUE(server.start(sampleRoot()));
+        ASSERT_TRUE(serveAt(server, sampleRoot()));
     }
     QString shot(const QString& name) const { return shots.filePath(name + QStringLiteral(".png")); }
     std::unique_ptr<AppRun> run(const Script& s, QStringList extra = {}) {
