@@ -6,10 +6,13 @@ using namespace playback;
 
 namespace {
 
+// A fault, for the video rows (an address for them) or for the live rows (the application the
+// feed server points them at, the live player's error panel).
 struct Fault {
     const char* name;
     std::function<QString(const QHash<QString, QString>&, const QString& folder)> address;
     const char* message;
+    bool live = false;
 };
 void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
 
@@ -48,13 +51,17 @@ TEST_P(PlaybackFaults, ShowTheErrorPanelAndTheOverlayClosesAfterIt) {
     const Fault& f = GetParam();
     SampleCopy copy;
     const QString address = f.address(env, descriptions.base);
-    pointVideosAt(copy, address);
     FeedServerProcess server;
+    if (f.live)
+        server.options << QStringLiteral("--live") << address;
+    else
+        pointVideosAt(copy, address);
     ASSERT_TRUE(serveAt(server, copy.root()));
     QTemporaryDir data;
     AppRun r;
-    r.start(p.toVideos().dump().tap(p.firstVideoPlay).wait(15000).dump().tap(done).wait(1500).dump().text, data.path(),
-            env, server.appOptions() + shortMediaTimeouts());
+    const Script open = f.live ? p.toRiziDidu().dump().tap(p.liveVideoPlay) : p.toVideos().dump().tap(p.firstVideoPlay);
+    r.start(Script(open).wait(15000).dump().tap(done).wait(1500).dump().text, data.path(), env,
+            server.appOptions() + shortMediaTimeouts());
     ASSERT_TRUE(r.finish()) << r.err.right(3000).toStdString();
     const QStringList d = r.dumps();
     ASSERT_EQ(d.size(), 3) << r.out.left(2000).toStdString();
@@ -83,7 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"StalledConnection", [](auto& e, auto&) { return onPort(e, "RIG_STALL_PORT"); },
               "Timed-out trying to establish a connection to the server"},
         Fault{"BadSmil", [](auto&, const QString& folder) { return folder + QStringLiteral("/bad.smil"); },
-              "The XML returned was invalid and could not be parsed"}),
+              "The XML returned was invalid and could not be parsed"},
+        // The live rows on the on-demand application: no file of the stream's name there.
+        Fault{"LiveMissingStream", [](auto& e, auto&) { return e.value(QStringLiteral("RIG_RTMP")) + QStringLiteral("/vod"); },
+              "The file could not be found on the server", true},
+        Fault{"LiveRefusedConnection",
+              [](auto& e, auto&) { return QStringLiteral("rtmp://127.0.0.1:%1/live").arg(e.value(QStringLiteral("RIG_CLOSED_PORT"))); },
+              "Timed-out trying to establish a connection to the server", true}),
     [](const ::testing::TestParamInfo<Fault>& i) { return std::string(i.param.name); });
 
 } // namespace
