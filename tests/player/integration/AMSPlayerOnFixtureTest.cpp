@@ -80,15 +80,17 @@ TEST_F(AMSOnFixture, LivePlaysWithItsPauseButtonAndTheRadioSoundsOverBlue) {
     EXPECT_EQ(QColor(rig->platform.stage().render().pixel(400, 200)), QColor(0x1B, 0x4F, 0x9C));
 }
 
-TEST_F(AMSOnFixture, MissingStreamAndRefusedConnectionShowOnThePanel) {
+TEST_F(AMSOnFixture, MissingStreamRefusedConnectionAndStallsShowOnThePanel) {
     const std::pair<QString, QString> cases[] = {
         {env["RIG_RTMP"] + "/vod/nosuch.mp4", Model::ERROR_FILE_NOT_FOUND},
         {"rtmp://127.0.0.1:" + env["RIG_CLOSED_PORT"] + "/live/stream_200", Model::ERROR_TIME_OUT_CONNECTING},
+        {"rtmp://127.0.0.1:" + env["RIG_STALL_PORT"] + "/live/stream_200", Model::ERROR_TIME_OUT_CONNECTING},
+        {env["RIG_RTMP"] + "/live/nobody_publishes", Model::ERROR_LIVE_STREAM_TIMEOUT},
     };
     for (const auto& [src, code] : cases) {
         SCOPED_TRACE(src.toStdString());
         open(src);
-        EXPECT_TRUE(waitFor([&] { return player->errorDisplay()->visible(); }, 8000));
+        EXPECT_TRUE(waitFor([&] { return player->errorDisplay()->visible(); }, 15000));
         EXPECT_EQ(panel(), "ERROR\n\n" + Model::errorMessage(code));
         EXPECT_FALSE(player->playing());
     }
