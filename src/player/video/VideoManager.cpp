@@ -92,7 +92,9 @@ void VideoManager::addHeader(const QString& title) {
         bg->setWidth(H);
     const double bgW = bg ? bg->width() : H;
     const double bgH = bg ? bg->height() : HEADER_THICKNESS;
+    double doneWidth = 0;
     if (auto done = header->child<rt::Sprite>(QStringLiteral("doneBtn"))) {
+        doneWidth = done->width();
         done->setProp(QStringLiteral("type"), QStringLiteral("doneButton"));
         done->setButtonMode(true);
         done->setUseHandCursor(true);
@@ -103,6 +105,13 @@ void VideoManager::addHeader(const QString& title) {
     if (auto text = header->child<rt::TextField>(QStringLiteral("titleText"))) {
         text->setAutoSize(rt::TextFieldAutoSize::LEFT);
         text->setText(title);
+        // A feed's long title is cut by words so that, centred, it stays clear of Done.
+        const double room = bgW - 2 * (doneWidth + 20);
+        if (text->width() > room && room > 0) {
+            text->setAutoSize(rt::TextFieldAutoSize::NONE);
+            text->setWidth(room);
+            StringUtils::updateDisplayTextWidth(title, *text, QStringLiteral("..."));
+        }
         text->setPosition((bgW - text->width()) / 2, (bgH - text->height()) / 2);
     }
     place(*header, W);
@@ -258,24 +267,31 @@ void VideoManager::requestClose() {
 }
 
 void VideoManager::finishClose() {
-    if (closeTask_) {
-        rt::Platform::current().scheduler().cancel(closeTask_);
-        closeTask_ = 0;
-    }
     removeVideo();
     removeAMS();
     endOverlay();
 }
 
+void VideoManager::cancelPendingClose() {
+    if (!closeTask_)
+        return;
+    rt::Platform::current().scheduler().cancel(closeTask_);
+    closeTask_ = 0;
+}
+
 void VideoManager::removeVideo() {
+    cancelPendingClose();
     killKamp();
     endOverlay();
 }
 
 void VideoManager::removeAMS() {
-    killAms();
-    if (!videoAdded)
-        removeBlueBG();
+    cancelPendingClose();
+    if (_ams) {
+        killAms();
+        endOverlay();
+    }
+    removeBlueBG();
 }
 
 // What every close ends with, whatever player there was: no header, no background, no listener,

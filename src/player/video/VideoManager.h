@@ -109,6 +109,7 @@ private:
     // Every close, wherever it is asked for: one analytics event, the teardown on the next turn.
     void requestClose();
     void finishClose();
+    void cancelPendingClose();
     void endOverlay();
     void removeBlueBG();
     // The header and the player, where shown.

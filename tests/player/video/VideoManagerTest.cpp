@@ -157,6 +157,19 @@ TEST_F(VideoManagerTest, WithoutAPlayerTheHeaderAloneShowsAndDoneTakesItAway) {
     EXPECT_EQ(title(), QStringLiteral("Live Video"));
 }
 
+TEST_F(VideoManagerTest, ALongTitleIsCutByWordsAndStaysClearOfDone) {
+    QString longTitle;
+    for (int i = 0; i < 30; ++i)
+        longTitle += QStringLiteral("Highlights of round %1 ").arg(i);
+    ASSERT_TRUE(vm->launchVideo(QString(), longTitle.trimmed()));
+    const auto text = vm->header->child<rt::TextField>(QStringLiteral("titleText"));
+    EXPECT_TRUE(text->text().endsWith(QStringLiteral("..."))) << qPrintable(text->text());
+    EXPECT_TRUE(text->text().startsWith(QStringLiteral("Highlights of round 0")));
+    const QRectF t = onStage(*text), d = onStage(*done());
+    EXPECT_LT(t.bottom(), d.top()) << "the title ends before Done";
+    EXPECT_NEAR(t.center().y(), H / 2.0, 1) << "still centred";
+}
+
 TEST_F(VideoManagerTest, ASecondLaunchWhileShownChangesNothing) {
     ASSERT_TRUE(vm->launchVideo(QString(), QStringLiteral("first")));
     const auto header = vm->header;
@@ -417,4 +430,24 @@ TEST_F(VideoManagerTest, TwentyOverlaysOpenedAndClosedLeaveNothingBehind) {
         EXPECT_TRUE(w.expired()) << "an overlay's display object is still held";
     EXPECT_TRUE(allClosed(*media));
     EXPECT_GE(media->connections().size(), 8u);
+}
+
+TEST_F(VideoManagerTest, TheBlueBackgroundCoversTheStageUnderTheOverlayUntilItCloses) {
+    ASSERT_TRUE(vm->launchVideo(QStringLiteral("rtmp://live.test/live/radio"), QStringLiteral("Live Radio"),
+                                QStringLiteral("radio")));
+    vm->addBlueBG();
+    ASSERT_TRUE(vm->blueBG);
+    const QRectF bg = onStage(*vm->blueBG);
+    EXPECT_NEAR(bg.left(), 0, 0.5);
+    EXPECT_NEAR(bg.right(), W, 0.5);
+    EXPECT_NEAR(bg.top(), 0, 0.5);
+    EXPECT_NEAR(bg.bottom(), H, 0.5);
+    EXPECT_LT(doc->getChildIndex(appLayer.get()), doc->getChildIndex(vm->blueBG.get()));
+    EXPECT_LT(doc->getChildIndex(vm->blueBG.get()), doc->getChildIndex(vm->ams().get()));
+    std::weak_ptr<rt::DisplayObject> blue = vm->blueBG;
+    vm->ams()->close();
+    wait(40);
+    EXPECT_FALSE(vm->blueBG);
+    EXPECT_TRUE(blue.expired());
+    EXPECT_EQ(overlayNodes(), 0);
 }
