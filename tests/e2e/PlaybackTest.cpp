@@ -203,9 +203,11 @@ TEST_F(Playback, TheRadioPlaysItsToneWithoutAPicture) {
     const Tree t(r.dumps()[0]);
     EXPECT_GE(Overlay(t).done(), 0) << "no overlay";
     EXPECT_LT(Overlay(t).surface(), 0) << "a picture shows";
-    // Nowhere on the stage the pattern's bars.
+    // The player's area shows its background, not the bars the radio stream's video would show.
+    const int player = t.find(QStringLiteral("AMSPlayer"), {}, -1, true);
+    ASSERT_GE(player, 0) << r.dumps()[0].left(6000).toStdString();
     const QImage image(shot("radio"));
-    EXPECT_GE(patternMismatches(image, image.rect(), true).size(), 10);
+    EXPECT_GE(patternMismatches(image, t.at(player).rect, true).size(), 10);
 }
 
 TEST_F(Playback, AHoleVideoPlaysFromTheCourseTab) {
