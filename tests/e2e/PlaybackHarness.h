@@ -363,6 +363,28 @@ inline double goertzelShare(const std::vector<int16_t>& s, int rate, double freq
     return energy > 0 ? 2 * power / (double(s.size()) * energy) : 0;
 }
 
+// Blocks of a tenth of a second: how many carry sound, and how many of those carry the tone (most
+// of their power at the frequency). Dropouts of a loaded machine cost blocks, not the verdict.
+struct ToneBlocks {
+    int sounding = 0, toned = 0;
+};
+inline ToneBlocks toneBlocks(const std::vector<int16_t>& s, int rate, double freq) {
+    ToneBlocks r;
+    const size_t n = size_t(rate / 10);
+    for (size_t at = 0; at + n <= s.size(); at += n) {
+        const std::vector<int16_t> block(s.begin() + std::ptrdiff_t(at), s.begin() + std::ptrdiff_t(at + n));
+        double e = 0;
+        for (int16_t v : block)
+            e += double(v) * v;
+        if (std::sqrt(e / double(n)) / 32768.0 < 0.005)
+            continue;
+        ++r.sounding;
+        if (goertzelShare(block, rate, freq) > 0.5)
+            ++r.toned;
+    }
+    return r;
+}
+
 // The sound one process plays into the fixture's sound server, recorded from its own stream's
 // monitor (other tests share the null sink).
 class SoundRecorder {

@@ -64,4 +64,11 @@ TEST(PlaybackHarness, TheToneDetectorFindsItsToneOnly) {
     EXPECT_GT(goertzelShare(tone, 44100, 440), 0.9);
     EXPECT_LT(goertzelShare(other, 44100, 440), 0.01);
     EXPECT_EQ(goertzelShare(std::vector<int16_t>(44100, 0), 44100, 440), 0);
+
+    // Half a second of silence (blocks 3 to 7): the tone's blocks stay toned, the silent ones do not count.
+    std::fill(tone.begin() + 8820, tone.begin() + 30870, int16_t(0));
+    const ToneBlocks gapped = toneBlocks(tone, 44100, 440);
+    EXPECT_EQ(gapped.sounding, 5);
+    EXPECT_EQ(gapped.toned, 5);
+    EXPECT_EQ(toneBlocks(other, 44100, 440).toned, 0);
 }

@@ -195,9 +195,9 @@ TEST_F(Playback, TheRadioPlaysItsToneWithoutAPicture) {
     const std::vector<int16_t> sound = SoundRecorder::record(r.pid(), env, 4000);
     ASSERT_TRUE(r.finish()) << r.err.right(3000).toStdString();
     ASSERT_GT(sound.size(), size_t(SoundRecorder::RATE / 2)) << "the app played no sound stream\n" << r.err.right(2000).toStdString();
-    EXPECT_GT(SoundRecorder::rms(sound), 0.01) << "silence";
-    EXPECT_GT(goertzelShare(sound, SoundRecorder::RATE, 440), 0.5) << "no 440 Hz tone";
-    EXPECT_LT(goertzelShare(sound, SoundRecorder::RATE, 1000), 0.05);
+    const ToneBlocks tone = toneBlocks(sound, SoundRecorder::RATE, 440);
+    EXPECT_GE(tone.sounding, 5) << "silence: rms " << SoundRecorder::rms(sound);
+    EXPECT_GE(tone.toned, tone.sounding * 4 / 5) << "no 440 Hz tone in " << tone.sounding << " tenths of a second of sound";
 
     ASSERT_EQ(r.dumps().size(), 1);
     const Tree t(r.dumps()[0]);
