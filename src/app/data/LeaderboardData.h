@@ -1,32 +1,29 @@
 #pragma once
+#include "app/data/RecordText.h"
 #include "app/data/RoundData.h"
 
-#include <QList>
-#include <QString>
 #include <limits>
-#include <memory>
 
 namespace fenmark {
 
-// One row of the leaderboard.
+// One row of the leaderboard: a plain value held in its LeaderboardList, numbers as numbers and
+// texts as views of the texts the list keeps.
 class LeaderboardData {
 public:
     int playerID = 0;
-    QString playerName;
+    RecordText playerName;
     int currentPosition = 0;
-    QString currentRank;
-    QString country;
+    RecordText currentRank;
+    RecordText country;
     int numberOfHolesPlayed = 0;
     double parRelativeScore = std::numeric_limits<double>::quiet_NaN();
-    QString status;
+    RecordText status; // never filled
     double total = std::numeric_limits<double>::quiet_NaN();
-    std::shared_ptr<RoundData> roundData;
-    QString arrowFrame;
-    QString hole;
-    QString tot;
-    QString scoreText;
+    RoundData roundData;
+    RecordText arrowFrame; // "same", "up" or "down"
+    RecordText hole;
+    RecordText tot;
+    RecordText scoreText;
 };
-
-using LeaderboardList = QList<std::shared_ptr<LeaderboardData>>;
 
 } // namespace fenmark

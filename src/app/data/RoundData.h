@@ -1,5 +1,5 @@
 #pragma once
-#include <QString>
+#include "app/data/RecordText.h"
 
 namespace fenmark {
 
@@ -7,10 +7,10 @@ namespace fenmark {
 // feed gives it ("0" at par, empty when not started).
 class RoundData {
 public:
-    QString round1;
-    QString round2;
-    QString round3;
-    QString round4;
+    RecordText round1;
+    RecordText round2;
+    RecordText round3;
+    RecordText round4;
 };
 
 } // namespace fenmark

@@ -39,7 +39,7 @@ double number(const char* b, const char* e) {
     return negative ? -v : v;
 }
 
-double number(const char* text) { return text ? number(text, text + std::strlen(text)) : 0.0; }
+double numberOfText(const char* text) { return text ? number(text, text + std::strlen(text)) : 0.0; }
 
 double number(QStringView text) {
     // Only ASCII can be a number; the rest is checked on bytes, as feed text is read.

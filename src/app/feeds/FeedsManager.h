@@ -1,6 +1,6 @@
 #pragma once
 #include "app/data/FeedRows.h"
-#include "app/data/LeaderboardData.h"
+#include "app/data/LeaderboardList.h"
 #include "app/data/PlayoffData.h"
 #include "platform/core/Object.h"
 #include "platform/net/NetworkBackend.h"
@@ -110,7 +110,7 @@ protected:
     static int sortByPosition(const LeaderboardData& a, const LeaderboardData& b);
     static int sortByHole(const LeaderboardData& a, const LeaderboardData& b);
     static double formatHoleForSort(const QString& hole);
-    static int sortStrings(const QString& x, const QString& y);
+    static int sortStrings(QStringView x, QStringView y);
     static int sortNumbers(double x, double y);
 
 private:

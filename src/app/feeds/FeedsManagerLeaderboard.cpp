@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
 #include <vector>
 
 namespace fenmark {
@@ -30,6 +29,22 @@ const char* raw(const pugi::xml_node& n, const char* name) { return n.attribute(
 QString text(const pugi::xml_node& n, const char* name) { return QString::fromUtf8(raw(n, name)); }
 int integerOf(const pugi::xml_node& n, const char* name) { return integer(raw(n, name)); }
 
+// `name` is `known`, compared in place (the names are short; a call per name would cost more).
+bool is(const char* name, const char* known) {
+    for (; *known; ++name, ++known)
+        if (*name != *known)
+            return false;
+    return *name == '\0';
+}
+
+// The local part of "p:local" (after the first colon); the readers match in any namespace.
+bool localNameIs(const char* name, const char* local) {
+    for (const char* c = name; *c; ++c)
+        if (*c == ':')
+            return is(c + 1, local);
+    return is(name, local);
+}
+
 // A player's attributes in one pass: looking each name up on its own scans the list every time.
 enum Field { Id, Name, PositionInt, Position, Country, LastPlayed, Tot, Score, ScoreInt, Hole, R1, R2, R3, R4, Fields };
 
@@ -37,30 +52,28 @@ struct PlayerAttributes {
     const char* v[Fields];
     explicit PlayerAttributes(const pugi::xml_node& n) {
         std::fill(std::begin(v), std::end(v), "");
-        bool seen[Fields] = {};
-        for (pugi::xml_attribute a : n.attributes()) {
+        unsigned seen = 0;
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
             const int f = fieldOf(a.name());
-            if (f >= 0 && !seen[f]) { // the first of a name, as a lookup by name would find
-                seen[f] = true;
+            if (f >= 0 && !(seen & (1u << f))) { // the first of a name, as a lookup by name would find
+                seen |= 1u << f;
                 v[f] = a.value();
             }
         }
     }
     const char* operator[](Field f) const { return v[f]; }
-    QString text(Field f) const { return QString::fromUtf8(v[f]); }
     int integer(Field f) const { return feednumber::integer(v[f]); }
 
     static int fieldOf(const char* name) {
-        auto is = [name](const char* known) { return std::strcmp(name, known) == 0; };
         switch (name[0]) {
-        case 'i': return is("id") ? Id : -1;
-        case 'n': return is("name") ? Name : -1;
-        case 'p': return is("position_int") ? PositionInt : is("position") ? Position : -1;
-        case 'c': return is("country") ? Country : -1;
-        case 'l': return is("last_played") ? LastPlayed : -1;
-        case 't': return is("tot") ? Tot : -1;
-        case 's': return is("score") ? Score : is("score_int") ? ScoreInt : -1;
-        case 'h': return is("hole") ? Hole : -1;
+        case 'i': return is(name, "id") ? Id : -1;
+        case 'n': return is(name, "name") ? Name : -1;
+        case 'p': return is(name, "position_int") ? PositionInt : is(name, "position") ? Position : -1;
+        case 'c': return is(name, "country") ? Country : -1;
+        case 'l': return is(name, "last_played") ? LastPlayed : -1;
+        case 't': return is(name, "tot") ? Tot : -1;
+        case 's': return is(name, "score") ? Score : is(name, "score_int") ? ScoreInt : -1;
+        case 'h': return is(name, "hole") ? Hole : -1;
         case 'r':
             return name[1] >= '1' && name[1] <= '4' && name[2] == '\0' ? R1 + (name[1] - '1') : -1;
         default: return -1;
@@ -88,101 +101,106 @@ struct Board {
     std::vector<pugi::xml_node> players;
 };
 
+// Elements named `local` (in any namespace) under `parent`, in document order.
+template <class Each> void elementsNamed(const pugi::xml_node& parent, const char* local, Each each) {
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+        if (localNameIs(c.name(), local) && c.type() == pugi::node_element)
+            each(c);
+}
+
 Board playersOf(const rt::XmlDocument& doc) {
     Board b;
     b.root = doc.root();
     if (b.root.isNull())
         return b;
-    for (const rt::XmlElement& board : b.root.children(rt::XmlName::any("leaderboard"))) {
+    elementsNamed(b.root.node(), "leaderboard", [&b](const pugi::xml_node& board) {
         if (b.first.isNull())
-            b.first = board;
-        for (const rt::XmlElement& p : board.children(rt::XmlName::any("player")))
-            b.players.push_back(p.node());
-    }
+            b.first = rt::XmlElement(board);
+        elementsNamed(board, "player", [&b](const pugi::xml_node& p) { b.players.push_back(p); });
+    });
     FeedLimits::capRows(b.players);
     return b;
 }
 
 // Where each id stood at the read before: its first place, as a search from the front finds it.
+// Open addressing in one block: a read looks up every player.
 class PreviousPlaces {
 public:
     explicit PreviousPlaces(const QList<int>& previous) {
-        places_.reserve(size_t(previous.size()));
-        for (qsizetype i = 0; i < previous.size(); ++i)
-            places_.try_emplace(previous[i], i);
+        int bits = 4;
+        while ((size_t(1) << bits) < size_t(previous.size()) * 2)
+            ++bits;
+        const size_t count = size_t(1) << bits;
+        shift_ = 32 - bits;
+        mask_ = count - 1;
+        slots_.assign(count, Slot{});
+        for (qsizetype i = 0; i < previous.size(); ++i) {
+            Slot& s = slots_[slotOf(previous[i])];
+            if (s.place == 0)
+                s = Slot{previous[i], qint32(i + 1)};
+        }
     }
     // "up" when the player stands earlier in the document than at the read before, "down" later.
-    QString arrow(int id, qsizetype index) const {
-        const auto it = places_.find(id);
-        if (it == places_.end() || it->second == index)
-            return QStringLiteral("same");
-        return index < it->second ? QStringLiteral("up") : QStringLiteral("down");
+    RecordText arrow(int id, qsizetype index) const {
+        static constexpr RecordText SAME = RecordText::literal(u"same"), UP = RecordText::literal(u"up"),
+                                    DOWN = RecordText::literal(u"down");
+        const qsizetype before = qsizetype(slots_[slotOf(id)].place) - 1;
+        if (before < 0 || before == index)
+            return SAME;
+        return index < before ? UP : DOWN;
     }
 
 private:
-    std::unordered_map<int, qsizetype> places_;
-};
-
-// Short texts that many players share (countries, positions, round scores, holes, totals) are made
-// once per read and shared, instead of one allocation per player and field, and freed once when the
-// records go. A text of up to seven bytes is its own key; longer ones are made as they come.
-class ShortTexts {
-public:
-    QString operator()(const char* s) {
-        quint64 key = 0;
-        size_t n = 0;
-        for (; s[n] && n < 7; ++n)
-            key |= quint64(uchar(s[n])) << (8 * n);
-        if (s[n])
-            return QString::fromUtf8(s);
-        key |= quint64(n + 1) << 56; // never 0, so 0 marks a free slot
-        size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - BITS));
-        for (int probes = 0; probes < 8; ++probes, i = (i + 1) & (SLOTS - 1)) {
-            Slot& slot = slots_[i];
-            if (slot.key == key)
-                return slot.text;
-            if (slot.key == 0) {
-                slot.key = key;
-                slot.text = QString::fromUtf8(s, qsizetype(n));
-                return slot.text;
-            }
-        }
-        return QString::fromUtf8(s, qsizetype(n));
-    }
-
-private:
-    static constexpr int BITS = 10;
-    static constexpr size_t SLOTS = size_t(1) << BITS;
     struct Slot {
-        quint64 key = 0;
-        QString text;
+        int id = 0;
+        qint32 place = 0; // index + 1; 0 is a free slot
     };
-    std::vector<Slot> slots_ = std::vector<Slot>(SLOTS);
+    // The slot holding `id`, or the free one where it would go.
+    size_t slotOf(int id) const {
+        size_t i = size_t((quint32(id) * 0x9E3779B1u) >> shift_);
+        while (slots_[i].place != 0 && slots_[i].id != id)
+            i = (i + 1) & mask_;
+        return i;
+    }
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    int shift_ = 28;
 };
 
-std::shared_ptr<LeaderboardData> record(const PlayerAttributes& a, const PreviousPlaces& previous, qsizetype index,
-                                        ShortTexts& shared) {
-    auto d = std::make_shared<LeaderboardData>();
-    d->playerID = a.integer(Id);
-    d->playerName = FeedLimits::name(a.text(Name));
-    if (*a[PositionInt])
-        d->currentPosition = a.integer(PositionInt);
-    d->currentRank = shared(a[Position]);
-    d->country = FeedLimits::name(shared(a[Country]));
-    d->numberOfHolesPlayed = a.integer(LastPlayed);
-    d->total = std::strcmp(a[Score], "Par") == 0 ? 0.0 : number(a[Score]);
-    d->hole = shared(a[Hole]);
-    d->tot = shared(a[Tot]);
-    d->scoreText = shared(a[Score]);
-    d->arrowFrame = previous.arrow(d->playerID, index);
-    auto rounds = std::make_shared<RoundData>();
-    rounds->round1 = shared(a[R1]);
-    rounds->round2 = shared(a[R2]);
-    rounds->round3 = shared(a[R3]);
-    rounds->round4 = shared(a[R4]);
-    d->parRelativeScore = parRelative(a);
-    d->roundData = std::move(rounds);
-    return d;
+// A read's list, with room for its players and their texts.
+LeaderboardList listFor(const Board& board) {
+    LeaderboardList list;
+    list.reserve(qsizetype(board.players.size()), qsizetype(board.players.size()) * 48);
+    return list;
+}
+
+// A name, cut to FeedLimits::NAME_LIMIT.
+inline RecordText nameText(TextStore& texts, const char* text) {
+    const RecordText t = texts.keepUtf8(text);
+    return t.size() <= FeedLimits::NAME_LIMIT ? t : texts.keep(FeedLimits::name(t.toString()));
+}
+
+LeaderboardData& record(LeaderboardList& list, const PlayerAttributes& a, const PreviousPlaces& previous,
+                        qsizetype index) {
+    TextStore& texts = list.texts();
+    LeaderboardData d; // filled here, then copied in whole: cheaper than clearing a slot first
+    d.playerID = a.integer(Id);
+    d.playerName = nameText(texts, a[Name]);
+    d.currentPosition = *a[PositionInt] ? a.integer(PositionInt) : 0;
+    d.currentRank = texts.keepUtf8(a[Position]);
+    d.country = nameText(texts, a[Country]);
+    d.numberOfHolesPlayed = a.integer(LastPlayed);
+    d.parRelativeScore = parRelative(a);
+    d.total = is(a[Score], "Par") ? 0.0 : number(a[Score]);
+    d.roundData.round1 = texts.keepUtf8(a[R1]);
+    d.roundData.round2 = texts.keepUtf8(a[R2]);
+    d.roundData.round3 = texts.keepUtf8(a[R3]);
+    d.roundData.round4 = texts.keepUtf8(a[R4]);
+    d.arrowFrame = previous.arrow(d.playerID, index);
+    d.hole = texts.keepUtf8(a[Hole]);
+    d.tot = texts.keepUtf8(a[Tot]);
+    d.scoreText = texts.keepUtf8(a[Score]);
+    return list.append(d);
 }
 
 QVariantList championshipInfo(const rt::XmlElement& root, const MainSwf& shell, const QString& updated) {
@@ -197,9 +215,9 @@ void FeedsManager::_readLeaderboard(const rt::XmlDocument& doc) {
     if (board.players.empty()) // the failure route hands the cached rows again, or the panel
         throw FeedReadError("leaderboard without players");
 
-    LeaderboardList list;
-    list.reserve(qsizetype(board.players.size()));
+    LeaderboardList list = listFor(board);
     _followPlayerLeaderBoard.clear();
+    _followPlayerLeaderBoard.reserve(qsizetype(board.players.size()));
     MainSwf* shell = docClass();
     if (shell)
         shell->championshipInfoArray = championshipInfo(board.root, *shell, text(board.root.node(), "last_updated"));
@@ -207,17 +225,15 @@ void FeedsManager::_readLeaderboard(const rt::XmlDocument& doc) {
     const int cut = board.first.isNull() ? 0 : integerOf(board.first.node(), "cut_id");
 
     const PreviousPlaces previous(_positionArray);
-    ShortTexts shared;
     QList<int> positions(qsizetype(board.players.size()), 0);
     for (qsizetype i = qsizetype(board.players.size()) - 1; i >= 0; --i) {
-        auto d = record(PlayerAttributes(board.players[size_t(i)]), previous, i, shared);
-        _followPlayerLeaderBoard.append(d->playerID);
-        if (cut != 0 && d->playerID == cut && shell) {
+        const LeaderboardData& d = record(list, PlayerAttributes(board.players[size_t(i)]), previous, i);
+        _followPlayerLeaderBoard.append(d.playerID);
+        if (cut != 0 && d.playerID == cut && shell) {
             shell->cutID = cut;
-            shell->cutScore = integer(d->parRelativeScore);
+            shell->cutScore = integer(d.parRelativeScore);
         }
-        positions[i] = d->playerID;
-        list.append(std::move(d));
+        positions[i] = d.playerID;
     }
     _positionArray = std::move(positions);
     if (shell)
@@ -235,16 +251,16 @@ void FeedsManager::_readFollowing(const rt::XmlDocument& doc) {
     MainSwf* shell = docClass();
     LeaderboardList list;
     const PreviousPlaces previous(_positionArray);
-    ShortTexts shared;
     QList<int> positions(qsizetype(board.players.size()), 0);
     // The field the follow picker offers: a user who opens Following before the Leaderboard
     // must still find the players there.
     _followPlayerLeaderBoard.clear();
+    _followPlayerLeaderBoard.reserve(qsizetype(board.players.size()));
     for (qsizetype i = qsizetype(board.players.size()) - 1; i >= 0; --i) {
         const PlayerAttributes a(board.players[size_t(i)]);
         const int id = a.integer(Id);
         if (shell && shell->checkArray(id))
-            list.append(record(a, previous, i, shared));
+            record(list, a, previous, i);
         positions[i] = id;
         _followPlayerLeaderBoard.append(id);
     }
@@ -259,27 +275,25 @@ void FeedsManager::_readLeaderboardLandscape(const rt::XmlDocument& doc) {
     if (board.players.empty())
         throw FeedReadError("leaderboard without players");
 
-    LeaderboardList list;
+    LeaderboardList list = listFor(board);
     _followPlayerLeaderBoard.clear();
     MainSwf* shell = docClass();
     if (shell)
         shell->championshipInfoArray = championshipInfo(board.root, *shell, storedTimeStamp(LEADERBOARD));
 
     const PreviousPlaces previous(_positionArray);
-    ShortTexts shared;
     QList<int> positions(qsizetype(board.players.size()), 0);
     for (qsizetype i = qsizetype(board.players.size()) - 1; i >= 0; --i) {
         const PlayerAttributes a(board.players[size_t(i)]);
-        auto d = record(a, previous, i, shared);
-        d->currentPosition = a.integer(PositionInt);
-        d->parRelativeScore = number(a[ScoreInt]);
-        d->total = number(a[Tot]);
-        d->hole.clear();
-        d->tot.clear();
-        d->scoreText.clear();
-        _followPlayerLeaderBoard.append(d->playerID);
-        positions[i] = d->playerID;
-        list.append(std::move(d));
+        LeaderboardData& d = record(list, a, previous, i);
+        d.currentPosition = a.integer(PositionInt);
+        d.parRelativeScore = number(a[ScoreInt]);
+        d.total = number(a[Tot]);
+        d.hole = {};
+        d.tot = {};
+        d.scoreText = {};
+        _followPlayerLeaderBoard.append(d.playerID);
+        positions[i] = d.playerID;
     }
     _positionArray = std::move(positions);
     if (shell)
@@ -296,16 +310,56 @@ bool FeedsManager::_checkPlayerInLeaderBoard(int playerId) const {
 // ---- order ----
 
 LeaderboardList& FeedsManager::sortData(LeaderboardList& rows) {
-    // Stable, so rows equal in position and name keep their reading order.
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const std::shared_ptr<LeaderboardData>& a, const std::shared_ptr<LeaderboardData>& b) {
-                         return sortByPosition(*a, *b) < 0;
-                     });
+    // Stable, so rows equal in position and name keep their reading order. A list in order (the
+    // feed's own order, read from the end) is only checked. Otherwise positions, plain integers,
+    // order the whole list, and names only each run of one position.
+    auto before = [](const LeaderboardData& a, const LeaderboardData& b) { return sortByPosition(a, b) < 0; };
+    const qsizetype n = rows.size();
+    qsizetype i = 1;
+    while (i < n && !before(rows[i], rows[i - 1]))
+        ++i;
+    if (i >= n)
+        return rows;
+    std::vector<std::pair<int, quint32>> keys(static_cast<size_t>(n));
+    int low = rows[0].currentPosition, high = low;
+    for (const LeaderboardData& d : rows) {
+        low = std::min(low, d.currentPosition);
+        high = std::max(high, d.currentPosition);
+    }
+    if (qint64(high) - low <= 4 * qint64(n)) {
+        // Positions of a field are a short range: counted into place, highest first.
+        std::vector<quint32> start(size_t(high - low) + 2, 0);
+        for (const LeaderboardData& d : rows)
+            ++start[size_t(high - d.currentPosition) + 1];
+        for (size_t k = 1; k < start.size(); ++k)
+            start[k] += start[k - 1];
+        for (qsizetype k = 0; k < n; ++k) {
+            const int position = rows[k].currentPosition;
+            keys[start[size_t(high - position)]++] = {position, quint32(k)};
+        }
+    } else {
+        for (qsizetype k = 0; k < n; ++k)
+            keys[size_t(k)] = {rows[k].currentPosition, quint32(k)};
+        std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    }
+    for (auto run = keys.begin(); run != keys.end();) {
+        const auto end = std::find_if(run, keys.end(), [run](const auto& k) { return k.first != run->first; });
+        if (end - run > 1)
+            std::stable_sort(run, end, [&rows](const auto& a, const auto& b) {
+                return sortByName(rows[a.second], rows[b.second]) < 0;
+            });
+        run = end;
+    }
+    std::vector<quint32> order;
+    order.reserve(keys.size());
+    for (const auto& k : keys)
+        order.push_back(k.second);
+    rows.reorder(order);
     return rows;
 }
 
 int FeedsManager::sortByName(const LeaderboardData& a, const LeaderboardData& b) {
-    return sortStrings(b.playerName, a.playerName);
+    return sortStrings(b.playerName.view(), a.playerName.view());
 }
 
 int FeedsManager::sortByPosition(const LeaderboardData& a, const LeaderboardData& b) {
@@ -314,7 +368,7 @@ int FeedsManager::sortByPosition(const LeaderboardData& a, const LeaderboardData
 }
 
 int FeedsManager::sortByHole(const LeaderboardData& a, const LeaderboardData& b) {
-    const int byHole = sortNumbers(formatHoleForSort(a.hole), formatHoleForSort(b.hole));
+    const int byHole = sortNumbers(formatHoleForSort(a.hole.toString()), formatHoleForSort(b.hole.toString()));
     return byHole != 0 ? byHole : sortByPosition(a, b);
 }
 
@@ -325,9 +379,9 @@ double FeedsManager::formatHoleForSort(const QString& hole) {
     return number(hole);
 }
 
-int FeedsManager::sortStrings(const QString& x, const QString& y) {
+int FeedsManager::sortStrings(QStringView x, QStringView y) {
     // By UTF-16 code units: upper case before lower case.
-    const int c = QString::compare(x, y, Qt::CaseSensitive);
+    const int c = x.compare(y, Qt::CaseSensitive);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 

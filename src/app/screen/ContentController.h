@@ -1,6 +1,6 @@
 #pragma once
 #include "app/data/FeedRows.h"
-#include "app/data/LeaderboardData.h"
+#include "app/data/LeaderboardList.h"
 #include "platform/core/Object.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/time/Scheduler.h"

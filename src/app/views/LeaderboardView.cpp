@@ -119,10 +119,7 @@ void LeaderboardView::addLeaderboard(const LeaderboardList& rows, bool following
     // A reply that comes without a refresh before it must not stack a second set of rows.
     _clearPageRows();
 
-    int shown = 0;
-    for (const auto& r : rows)
-        shown += r ? 1 : 0;
-    _pageHasRows = shown > 0;
+    _pageHasRows = !rows.isEmpty();
     _allowRotate = false;
     if (_pageHasRows)
         _subscribeObserver();
@@ -268,33 +265,33 @@ void LeaderboardView::_addRows(const LeaderboardList& rows, bool cut, const QLis
                                rt::Sprite& holder, const QString& type,
                                void (LeaderboardView::*handler)(rt::MouseEvent&), Fill fill) {
     MainSwf* shell = docClass();
+    // The rows keep the records they were built from (and so their texts) for as long as they live.
+    const auto kept = std::make_shared<const LeaderboardList>(rows);
     // One row as drawn: built for the list, and built again whenever its picture is wanted near the
     // screen (rows keep no tree, only what they show).
-    auto build = [cols, rowHeight, fill](const std::shared_ptr<LeaderboardData>& rec, bool cutPlayer) {
+    auto build = [cols, rowHeight, fill](const LeaderboardData& rec, bool cutPlayer) {
         auto seg = std::make_shared<Seg>();
         seg->layoutColumns(cols, rowHeight);
-        seg->setPlayerName(rec->playerName);
-        seg->setCurrentPosition(rec->currentPosition);
-        seg->setCurrentRank(rec->currentRank);
+        seg->setPlayerName(rec.playerName.toString());
+        seg->setCurrentPosition(rec.currentPosition);
+        seg->setCurrentRank(rec.currentRank.toString());
         if (auto dir = seg->template child<rt::MovieClip>(QStringLiteral("direction_arrow"))) {
-            dir->gotoAndStop(rec->arrowFrame);
+            dir->gotoAndStop(rec.arrowFrame.toString());
             dir->setVisible(false);
         }
-        if (rec->numberOfHolesPlayed != 0)
-            seg->setNumberOfHolesPlayed(rec->numberOfHolesPlayed);
+        if (rec.numberOfHolesPlayed != 0)
+            seg->setNumberOfHolesPlayed(rec.numberOfHolesPlayed);
         else
-            seg->setNumberHole(rec->hole);
-        fill(*seg, *rec);
+            seg->setNumberHole(rec.hole.toString());
+        fill(*seg, rec);
         seg->setCutLine(cutPlayer);
         return seg;
     };
     bool belowCut = false;
     double offset = 0;
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
-        const auto& rec = *it;
-        if (!rec)
-            continue;
-        const bool cutPlayer = cut && rec->playerID == shell->cutID;
+    for (qsizetype i = kept->size() - 1; i >= 0; --i) {
+        const LeaderboardData& rec = (*kept)[i];
+        const bool cutPlayer = cut && rec.playerID == shell->cutID;
         auto seg = build(rec, cutPlayer);
         // Dimmed: the rows under the cut line. Comparing one round's score with the cut player's
         // would dim leaders who had a poor round and leave players who missed the cut lit.
@@ -302,14 +299,15 @@ void LeaderboardView::_addRows(const LeaderboardList& rows, bool cut, const QLis
             seg->setAlpha(0.5);
         belowCut = belowCut || cutPlayer;
         const double h =
-            shell->flattenRow(*seg, true, seg->width(), seg->height(), [build, rec, cutPlayer] { return build(rec, cutPlayer); })
+            shell->flattenRow(*seg, true, seg->width(), seg->height(),
+                              [build, kept, i, cutPlayer] { return build((*kept)[i], cutPlayer); })
                 ->height();
         seg->setY(offset);
         holder.addChild(seg);
         seg->setMouseChildren(false);
         seg->setUseHandCursor(true);
         seg->setButtonMode(true);
-        seg->setPlayerID(rec->playerID);
+        seg->setPlayerID(rec.playerID);
         seg->setType(type);
         seg->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, handler);
         seg->addEventListener(rt::MouseEvent::MOUSE_UP, this, handler);
@@ -405,13 +403,11 @@ void LeaderboardView::addLeaderboardLandscape(const LeaderboardList& rows) {
         QStringLiteral("leaderBoardLandscapeBtn"), &LeaderboardView::mouseHandlerLandscape,
         [](LeaderboardLandscapeSegment& seg, const LeaderboardData& rec) {
             seg.setParRelativeScore(rec.total);
-            seg.setTotal(ScoreText::parse(rec.tot));
-            if (rec.roundData) {
-                seg.setRoundText(rec.roundData->round1, QStringLiteral("r1Box"));
-                seg.setRoundText(rec.roundData->round2, QStringLiteral("r2Box"));
-                seg.setRoundText(rec.roundData->round3, QStringLiteral("r3Box"));
-                seg.setRoundText(rec.roundData->round4, QStringLiteral("r4Box"));
-            }
+            seg.setTotal(ScoreText::parse(rec.tot.toString()));
+            seg.setRoundText(rec.roundData.round1.toString(), QStringLiteral("r1Box"));
+            seg.setRoundText(rec.roundData.round2.toString(), QStringLiteral("r2Box"));
+            seg.setRoundText(rec.roundData.round3.toString(), QStringLiteral("r3Box"));
+            seg.setRoundText(rec.roundData.round4.toString(), QStringLiteral("r4Box"));
         });
 
     layer->addChild(header);

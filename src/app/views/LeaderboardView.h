@@ -1,6 +1,6 @@
 #pragma once
 #include "app/data/FeedRows.h"
-#include "app/data/LeaderboardData.h"
+#include "app/data/LeaderboardList.h"
 #include "platform/core/Object.h"
 #include "platform/display/Sprite.h"
 #include "platform/events/Event.h"

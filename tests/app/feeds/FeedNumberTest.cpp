@@ -111,7 +111,7 @@ TEST_F(FeedNumberTest, EveryReaderReadsTheSameTextAsTheSameNumber) {
                  QStringLiteral(R"(<board><leaderboard><player id="1" name="A" score="%1" last_played="%1" r1="%1"/>
                      </leaderboard></board>)").arg(t));
             ASSERT_EQ(fm->leaderboardArray().size(), 1);
-            const LeaderboardData& row = *fm->leaderboardArray()[0];
+            const LeaderboardData& row = fm->leaderboardArray()[0];
             EXPECT_TRUE(same(row.total, c.number)) << "leaderboard total";
             EXPECT_EQ(row.numberOfHolesPlayed, whole) << "leaderboard holes played";
             if (std::string(c.text).find_first_not_of(" \t") != std::string::npos) {

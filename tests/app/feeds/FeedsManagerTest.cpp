@@ -234,9 +234,9 @@ TEST_F(FeedsManagerTest, FailureRoutes) {
         FeedsManagerTestAccess::following(*fm).clear();
         FeedsManagerTestAccess::playoff(*fm) = PlayoffData();
         if (cached && override_ == "following")
-            FeedsManagerTestAccess::following(*fm) = {std::make_shared<LeaderboardData>()};
+            FeedsManagerTestAccess::following(*fm).append();
         else if (cached && feed == "leaderboard")
-            FeedsManagerTestAccess::leaderboard(*fm) = {std::make_shared<LeaderboardData>()};
+            FeedsManagerTestAccess::leaderboard(*fm).append();
         if (cached && feed == "playoff")
             FeedsManagerTestAccess::playoff(*fm).addHole(std::make_shared<PlayoffHoleData>());
     };

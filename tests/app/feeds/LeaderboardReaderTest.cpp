@@ -2,6 +2,7 @@
 // field, and documents without players.
 #include "FeedsTestSupport.h"
 
+#include "app/feeds/FeedLimits.h"
 #include "feedserver/FeedServer.h"
 #include "feedserver/SampleLayout.h"
 #include "platform/store/MemoryStore.h"
@@ -49,14 +50,14 @@ QString player(int id, const QString& name, const QString& position) {
 QStringList namesOf(const LeaderboardList& rows) {
     QStringList out;
     for (const auto& r : rows)
-        out << r->playerName;
+        out << r.playerName.toString();
     return out;
 }
 
 const LeaderboardData* byId(const LeaderboardList& rows, int id) {
     for (const auto& r : rows)
-        if (r->playerID == id)
-            return r.get();
+        if (r.playerID == id)
+            return &r;
     return nullptr;
 }
 
@@ -83,7 +84,7 @@ protected:
     }
     QString arrowOf(const LeaderboardList& rows, int id) {
         const LeaderboardData* d = byId(rows, id);
-        return d ? d->arrowFrame : QStringLiteral("(missing)");
+        return d ? d->arrowFrame.toString() : QStringLiteral("(missing)");
     }
     const Call& lastCall() const { return controller->calls.back(); }
 };
@@ -137,8 +138,8 @@ TEST_F(LeaderboardReaderTest, ParRelativeScoreTotalAndFieldsFromTheAttributes) {
         ASSERT_TRUE(d);
         expectNumber(d->parRelativeScore, c.score,
                      QStringLiteral("rounds %1|%2|%3|%4").arg(c.r1, c.r2, c.r3, c.r4));
-        EXPECT_EQ(d->roundData->round1, QString::fromUtf8(c.r1));
-        EXPECT_EQ(d->roundData->round4, QString::fromUtf8(c.r4));
+        EXPECT_EQ(d->roundData.round1, QString::fromUtf8(c.r1));
+        EXPECT_EQ(d->roundData.round4, QString::fromUtf8(c.r4));
     }
     id = firstTotal;
     for (const Total& t : totals) {
@@ -155,10 +156,10 @@ TEST_F(LeaderboardReaderTest, ParRelativeScoreTotalAndFieldsFromTheAttributes) {
     // "1e12" and "abc" both become id 0, with the other integers 0 as well.
     int zeros = 0;
     for (const auto& r : rows)
-        if (r->playerID == 0) {
+        if (r.playerID == 0) {
             ++zeros;
-            EXPECT_EQ(r->numberOfHolesPlayed, 0);
-            EXPECT_EQ(r->currentPosition, 0);
+            EXPECT_EQ(r.numberOfHolesPlayed, 0);
+            EXPECT_EQ(r.currentPosition, 0);
         }
     EXPECT_EQ(zeros, 2);
 
@@ -172,17 +173,57 @@ TEST_F(LeaderboardReaderTest, ParRelativeScoreTotalAndFieldsFromTheAttributes) {
     EXPECT_EQ(full->hole, QStringLiteral("13:50"));
     EXPECT_EQ(full->total, -9);
     EXPECT_EQ(full->parRelativeScore, 1);
-    EXPECT_EQ(full->roundData->round3, QStringLiteral("+1"));
+    EXPECT_EQ(full->roundData.round3, QStringLiteral("+1"));
     EXPECT_TRUE(full->status.isNull()); // never filled
 
     // A record without any attribute: empty texts, zero integers, unset score.
     read(QStringLiteral("leaderboard"), board({QString()}));
-    const LeaderboardData& bare = *fm->leaderboardArray().front();
+    const LeaderboardData& bare = fm->leaderboardArray().front();
     EXPECT_EQ(bare.playerID, 0);
     EXPECT_EQ(bare.hole, QString());
     EXPECT_EQ(bare.total, 0);
     EXPECT_TRUE(std::isnan(bare.parRelativeScore));
-    EXPECT_TRUE(bare.roundData && bare.roundData->round1.isEmpty());
+    EXPECT_TRUE(bare.roundData.round1.isEmpty());
+}
+
+// Record texts are kept by the list, not by the document: they read as QString::fromUtf8 reads the
+// feed's bytes (ASCII, other characters, bytes that are no UTF-8, long and capped texts, a field
+// large enough to fill more than one block), and a copy of the list keeps them after the reader
+// has replaced its cache.
+TEST_F(LeaderboardReaderTest, RecordTextsReadAsTheFeedWroteThemAndLiveWithTheirList) {
+    const QByteArray invalid = "Bad \xC3( byte";
+    const QString longName = QString(40, QChar('L')); // past the short-text route
+    const QString capped = QString(FeedLimits::NAME_LIMIT + 20, QChar('C'));
+    QStringList names{QStringLiteral("Åke Öberg"), QStringLiteral("Emoji \U0001F600 Face"), longName, capped};
+    for (int i = 0; i < 300; ++i)
+        names << QStringLiteral("Player number %1 with a rather long name to fill the blocks").arg(i, 3, 10, QChar('0'));
+    QStringList players;
+    int id = 1;
+    for (const QString& n : names)
+        players << QStringLiteral(R"(id="%1" name="%2" position_int="%1" country="%2")").arg(id++).arg(n);
+    QByteArray xml = board(players);
+    xml.replace("</lb:leaderboard>", "<lb:player id=\"999\" name=\"" + invalid + "\" position=\"T\xC3\xA9\"/></lb:leaderboard>");
+
+    read(QStringLiteral("leaderboard"), xml);
+    const LeaderboardList copy = fm->leaderboardArray();
+    ASSERT_EQ(copy.size(), names.size() + 1);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const LeaderboardData* d = byId(copy, int(i + 1));
+        ASSERT_TRUE(d);
+        const QString expected = FeedLimits::name(names[i]);
+        EXPECT_EQ(d->playerName, expected) << i;
+        EXPECT_EQ(d->country, expected) << i;
+    }
+    EXPECT_EQ(byId(copy, 4)->playerName.size(), FeedLimits::NAME_LIMIT);
+    const LeaderboardData* bad = byId(copy, 999);
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->playerName, QString::fromUtf8(invalid));
+    EXPECT_EQ(bad->currentRank, QStringLiteral("Té"));
+
+    read(QStringLiteral("leaderboard"), board({player(1, "Other", "1")}));
+    ASSERT_EQ(fm->leaderboardArray().size(), 1);
+    EXPECT_EQ(byId(copy, 3)->playerName, longName);
+    EXPECT_EQ(byId(copy, 999)->playerName, QString::fromUtf8(invalid));
 }
 
 TEST_F(LeaderboardReaderTest, SortIsPositionThenNameDescendingWithMissingPositionsLast) {
@@ -207,15 +248,14 @@ TEST_F(LeaderboardReaderTest, SortIsPositionThenNameDescendingWithMissingPositio
 
     LeaderboardList rows;
     for (auto [pos, name] : {std::pair{2, "b"}, {0, "a"}, {1, "c"}, {2, "a"}}) {
-        auto d = std::make_shared<LeaderboardData>();
-        d->currentPosition = pos;
-        d->playerName = QString::fromUtf8(name);
-        rows << d;
+        LeaderboardData& d = rows.append();
+        d.currentPosition = pos;
+        d.playerName = rows.keepUtf8(name);
     }
     const LeaderboardList& same = LeaderboardReaderTestAccess::sortData(rows);
     EXPECT_EQ(&same, &rows); // sorted in place
     EXPECT_EQ(namesOf(rows), (QStringList{"b", "a", "c", "a"}));
-    EXPECT_EQ(rows[3]->currentPosition, 0);
+    EXPECT_EQ(rows[3].currentPosition, 0);
 }
 
 TEST_F(LeaderboardReaderTest, ArrowsCompareWithThePreviousReadWhicheverReaderItWas) {
@@ -223,7 +263,7 @@ TEST_F(LeaderboardReaderTest, ArrowsCompareWithThePreviousReadWhicheverReaderItW
     read(lb, board({player(1, "P1", "1"), player(2, "P2", "2"), player(3, "P3", "3"), player(4, "P4", "4"),
                     player(5, "P5", "5")}));
     for (const auto& r : fm->leaderboardArray())
-        EXPECT_EQ(r->arrowFrame, QStringLiteral("same")) << qPrintable(r->playerName); // first read
+        EXPECT_EQ(r.arrowFrame, QStringLiteral("same")) << qPrintable(r.playerName.toString()); // first read
     EXPECT_EQ(fm->positionArray(), (QList<int>{1, 2, 3, 4, 5}));
 
     read(lb, board({player(2, "P2", "1"), player(1, "P1", "2"), player(5, "P5", "3"), player(4, "P4", "4"),
@@ -406,15 +446,15 @@ TEST_F(LeaderboardReaderTest, SampleMidChampionshipReadsTheWholeFieldInOrderWith
     // Shown from the end: position ascending, then name ascending, every row once.
     QStringList shown;
     for (auto it = rows.crbegin(); it != rows.crend(); ++it)
-        shown << (*it)->playerName;
+        shown << it->playerName.toString();
     EXPECT_EQ(shown.mid(0, 3), (QStringList{"Anders Nakamura", "Ivo Holloway", "Lorne Sandoval"}));
     EXPECT_EQ(shown.back(), QStringLiteral("Jory Penhallow"));
     for (qsizetype i = 1; i < rows.size(); ++i) {
-        const LeaderboardData& a = *rows[i - 1];
-        const LeaderboardData& b = *rows[i];
+        const LeaderboardData& a = rows[i - 1];
+        const LeaderboardData& b = rows[i];
         EXPECT_TRUE(a.currentPosition > b.currentPosition ||
-                    (a.currentPosition == b.currentPosition && a.playerName >= b.playerName))
-            << qPrintable(a.playerName) << " before " << qPrintable(b.playerName);
+                    (a.currentPosition == b.currentPosition && a.playerName.view() >= b.playerName.view()))
+            << qPrintable(a.playerName.toString()) << " before " << qPrintable(b.playerName.toString());
     }
     const LeaderboardData* cut = byId(rows, 30179);
     ASSERT_TRUE(cut);
@@ -422,7 +462,7 @@ TEST_F(LeaderboardReaderTest, SampleMidChampionshipReadsTheWholeFieldInOrderWith
     EXPECT_EQ(cut->parRelativeScore, 6);
     // Rows below the cut are those scoring over the cut player; the missed-cut players are among them.
     const auto below = std::count_if(rows.begin(), rows.end(),
-                                     [&](const auto& r) { return r->parRelativeScore > shell->cutScore; });
+                                     [&](const auto& r) { return r.parRelativeScore > shell->cutScore; });
     EXPECT_GT(below, 0);
     const LeaderboardData* missed = byId(rows, 20560);
     ASSERT_TRUE(missed);
@@ -505,7 +545,7 @@ TEST_F(LeaderboardReaderTest, LandscapeReaderTakesTheWideTableFields) {
     EXPECT_EQ(a->hole, QString());
     EXPECT_EQ(a->tot, QString());
     EXPECT_EQ(a->scoreText, QString());
-    EXPECT_EQ(a->roundData->round1, QStringLiteral("+1"));
+    EXPECT_EQ(a->roundData.round1, QStringLiteral("+1"));
     const LeaderboardData* b = byId(rows, 2);
     EXPECT_TRUE(std::isnan(b->parRelativeScore));
     EXPECT_EQ(b->total, 0);
@@ -526,10 +566,11 @@ TEST(LeaderboardSortByHole, StartingTimesBeforeHoleCountsThenPosition) {
         expectNumber(LeaderboardReaderTestAccess::formatHoleForSort(QString::fromUtf8(c.hole)), c.value,
                      QStringLiteral("hole '%1'").arg(c.hole));
 
+    LeaderboardList texts; // keeps the records' texts
     LeaderboardData early, late, holeA, holeB;
-    early.hole = QStringLiteral("08:10");
-    late.hole = QStringLiteral("13:45");
-    holeA.hole = holeB.hole = QStringLiteral("12");
+    early.hole = texts.keep(u"08:10");
+    late.hole = texts.keep(u"13:45");
+    holeA.hole = holeB.hole = texts.keep(u"12");
     holeA.currentPosition = 3;
     holeB.currentPosition = 1;
     EXPECT_LT(LeaderboardReaderTestAccess::sortByHole(late, early), 0); // -1345 before -810

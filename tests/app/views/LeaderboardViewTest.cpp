@@ -50,35 +50,58 @@ public:
     std::vector<std::shared_ptr<rt::DisplayObject>> items;
 };
 
-std::shared_ptr<LeaderboardData> rec(int id, const QString& name, int pos, double par, double total,
-                                     int holes = 18, const QString& hole = {}, const QString& tot = {},
-                                     QStringList rounds = {}) {
-    auto r = std::make_shared<LeaderboardData>();
-    r->playerID = id;
-    r->playerName = name;
-    r->currentPosition = pos;
-    r->currentRank = pos ? QString::number(pos) : QString();
-    r->parRelativeScore = par;
-    r->total = total;
-    r->numberOfHolesPlayed = holes;
-    r->hole = hole;
-    r->tot = tot;
-    r->arrowFrame = QStringLiteral("same");
-    r->roundData = std::make_shared<RoundData>();
-    while (rounds.size() < 4)
-        rounds << QString();
-    r->roundData->round1 = rounds[0];
-    r->roundData->round2 = rounds[1];
-    r->roundData->round3 = rounds[2];
-    r->roundData->round4 = rounds[3];
-    return r;
+// A record as a reader would make it.
+struct Rec {
+    int id;
+    QString name;
+    int pos;
+    double par;
+    double total;
+    int holes = 18;
+    QString hole = {};
+    QString tot = {};
+    QStringList rounds = {};
+};
+
+Rec rec(int id, const QString& name, int pos, double par, double total) { return Rec{id, name, pos, par, total}; }
+
+LeaderboardList records(std::initializer_list<Rec> recs) {
+    LeaderboardList l;
+    for (const Rec& r : recs) {
+        LeaderboardData& d = l.append();
+        d.playerID = r.id;
+        d.playerName = l.keep(r.name);
+        d.currentPosition = r.pos;
+        d.currentRank = l.keep(r.pos ? QString::number(r.pos) : QString());
+        d.parRelativeScore = r.par;
+        d.total = r.total;
+        d.numberOfHolesPlayed = r.holes;
+        d.hole = l.keep(r.hole);
+        d.tot = l.keep(r.tot);
+        d.arrowFrame = l.keep(u"same");
+        const QStringList rounds = r.rounds + QStringList(4, QString());
+        d.roundData.round1 = l.keep(rounds[0]);
+        d.roundData.round2 = l.keep(rounds[1]);
+        d.roundData.round3 = l.keep(rounds[2]);
+        d.roundData.round4 = l.keep(rounds[3]);
+    }
+    return l;
 }
 
 // n players in the readers' stored order (position descending), so the view shows 1..n top down.
 LeaderboardList field(int n) {
     LeaderboardList l;
-    for (int i = n; i >= 1; --i)
-        l << rec(i, QStringLiteral("Player %1").arg(i), i, i - 3, i - 5);
+    for (int i = n; i >= 1; --i) {
+        LeaderboardData& d = l.append();
+        d.playerID = i;
+        d.playerName = l.keep(QStringLiteral("Player %1").arg(i));
+        d.currentPosition = i;
+        d.currentRank = l.keep(QString::number(i));
+        d.parRelativeScore = i - 3;
+        d.total = i - 5;
+        d.numberOfHolesPlayed = 18;
+        d.arrowFrame = l.keep(u"same");
+    }
     return l;
 }
 
@@ -289,8 +312,8 @@ TEST_F(LeaderboardViewTest, RowsTopDownWithCutLineAndDimming) {
     shell->cutID = 3;
     shell->cutScore = 1;
     // Stored order: position descending, rows without a position last; shown the other way round.
-    LeaderboardList list{rec(4, "Di", 4, 2, 3), rec(3, "Cy", 3, 1, 1), rec(2, "Bo", 2, NaN, NaN),
-                         rec(1, "Al", 1, 6, -5), rec(5, "Ed", 0, 7, 8)};
+    const LeaderboardList list = records({rec(4, "Di", 4, 2, 3), rec(3, "Cy", 3, 1, 1), rec(2, "Bo", 2, NaN, NaN),
+                                          rec(1, "Al", 1, 6, -5), rec(5, "Ed", 0, 7, 8)});
     view->addLeaderboard(list, false);
     auto shown = rows(view->segmentHolder());
     ASSERT_EQ(ids(view->segmentHolder()), (std::vector<int>{5, 1, 2, 3, 4}));
@@ -314,7 +337,7 @@ TEST_F(LeaderboardViewTest, RowsTopDownWithCutLineAndDimming) {
 
     // The Following page neither dims nor draws the line; its landscape table does both.
     shell->followingArray = {3, 4};
-    view->addLeaderboard({rec(4, "Di", 4, 2, 3), rec(3, "Cy", 3, 1, 1)}, true);
+    view->addLeaderboard(records({rec(4, "Di", 4, 2, 3), rec(3, "Cy", 3, 1, 1)}), true);
     shown = rows(view->segmentHolder());
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0]->alpha(), 1);
