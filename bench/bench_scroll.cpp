@@ -10,6 +10,7 @@
 #include "app/views/LeaderboardView.h"
 #include "feedserver/FeedServer.h"
 #include "platform/Platform.h"
+#include "platform/display/FrameDamage.h"
 #include "platform/display/Stage.h"
 #include "platform/log/DebugLog.h"
 #include "platform/net/QtNetworkBackend.h"
@@ -82,14 +83,19 @@ struct LeaderboardPage {
         return bool(scroller);
     }
 
-    // What the window does on a frame: a repaint only when the stage changed.
+    // What the window does on a frame: a repaint only when the stage changed, of what changed, over
+    // the picture kept from the frame before.
     void paint() {
         rt::Stage& stage = platform.stage();
         if (!stage.damaged())
             return;
+        const QRect area = damage.collect(stage, QTransform(), frame.size());
+        if (area.isEmpty()) {
+            stage.markUnseen();
+            return;
+        }
         QPainter p(&frame);
-        p.fillRect(QRect(0, 0, FRAME_W, FRAME_H), Qt::white);
-        rt::renderTree(stage, p, QTransform());
+        rt::renderFrame(stage, p, QTransform(), Qt::white, area);
         p.end();
         stage.markPainted();
     }
@@ -98,6 +104,7 @@ struct LeaderboardPage {
     rt::Platform platform;
     std::unique_ptr<fenmark::App> app;
     std::shared_ptr<fenmark::Scroller> scroller;
+    rt::FrameDamage damage;
     QImage frame{FRAME_W, FRAME_H, QImage::Format_ARGB32_Premultiplied};
 };
 

@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace fenmark {
@@ -15,11 +16,18 @@ AppWindow::AppWindow(rt::Platform& platform, TurnFn turn) : platform_(platform),
     resize(stage.stageWidth(), stage.stageHeight());
     setTitle(QStringLiteral("Fenmark"));
     // A frame is painted only when the tree changed since the last one painted.
+    // The window keeps its picture; only where the tree changed is painted again.
     frame_ = platform_.scheduler().onFrame([this] {
-        if (platform_.stage().damaged()) {
-            ++repaintRequests_;
-            update();
+        rt::Stage& s = platform_.stage();
+        if (!s.damaged())
+            return;
+        const QRect area = damage_.collect(s, stageToWindow(), size());
+        if (area.isEmpty()) {
+            s.markUnseen();
+            return;
         }
+        ++repaintRequests_;
+        update(area);
     });
 }
 
@@ -48,19 +56,22 @@ QTransform AppWindow::stageToWindow() const {
 
 QPointF AppWindow::toStage(const QPointF& p) const { return stageToWindow().inverted().map(p); }
 
-void AppWindow::paintEvent(QPaintEvent*) {
+void AppWindow::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    paintStage(p);
+    paintArea(p, e->rect());
     platform_.stage().markPainted();
 }
 
-void AppWindow::paintStage(QPainter& p) const {
+void AppWindow::paintStage(QPainter& p) const { paintArea(p, QRect(QPoint(), size())); }
+
+void AppWindow::paintArea(QPainter& p, const QRect& area) const {
     const rt::Stage& stage = platform_.stage();
     const QTransform t = stageToWindow();
-    p.fillRect(QRect(QPoint(), size()), QColor(0x20, 0x20, 0x20));
-    p.fillRect(t.mapRect(QRectF(0, 0, stage.stageWidth(), stage.stageHeight())), Qt::white);
-    p.setClipRect(t.mapRect(QRectF(0, 0, stage.stageWidth(), stage.stageHeight())));
-    rt::renderTree(stage, p, t);
+    const QRectF onWindow = t.mapRect(QRectF(0, 0, stage.stageWidth(), stage.stageHeight()));
+    if (!onWindow.contains(QRectF(area)))
+        p.fillRect(area, QColor(0x20, 0x20, 0x20)); // the bands beside a turned or resized stage
+    p.setClipRect(onWindow);
+    rt::renderFrame(stage, p, t, Qt::white, area);
 }
 
 void AppWindow::mousePressEvent(QMouseEvent* e) {

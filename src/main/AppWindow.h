@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/device/OrientationSource.h"
+#include "platform/display/FrameDamage.h"
 #include "platform/time/Scheduler.h"
 
 #include <QRasterWindow>
@@ -42,6 +43,7 @@ protected:
 
 private:
     QPointF toStage(const QPointF& windowPoint) const;
+    void paintArea(QPainter& painter, const QRect& area) const;
     void turnTo(Position p);
     static bool onItsSide(Position p) { return p == Position::LeftSide || p == Position::RightSide; }
 
@@ -50,6 +52,7 @@ private:
     Position position_ = Position::Upright;
     rt::Scheduler::TaskId frame_ = 0;
     qint64 repaintRequests_ = 0;
+    rt::FrameDamage damage_; // what of the window's kept picture a frame must paint again
 };
 
 } // namespace fenmark

@@ -80,7 +80,7 @@ const QImage& BitmapData::image() const {
             bool ok = false;
             const QTransform rootToSource = source->concatenatedTransform().inverted(&ok);
             RenderContext ctx{&p, ColorTransform(), 1.0, QTransform(), ok ? rootToSource : QTransform(),
-                              QRectF(0, 0, image_.width(), image_.height())};
+                              QRectF(0, 0, image_.width(), image_.height()), QRectF()};
             source->paint(ctx);
         }
         p.end();
@@ -104,6 +104,8 @@ QImage& BitmapData::editImage() {
 void BitmapData::markUsed() const { lastUse_ = s_frame; }
 
 void BitmapData::endFrame() {
+    if (!s_dropUnused)
+        return;
     auto& l = withPixels();
     std::erase_if(l, [](const BitmapData* d) {
         if (d->lastUse_ == s_frame)
@@ -127,7 +129,7 @@ void BitmapData::draw(const DisplayObject& source, const QTransform& matrix) {
     bool ok = false;
     const QTransform rootToSource = source.concatenatedTransform().inverted(&ok);
     RenderContext ctx{&p, ColorTransform(), 1.0, matrix, (ok ? rootToSource : QTransform()) * matrix,
-                      QRectF(0, 0, image_.width(), image_.height())};
+                      QRectF(0, 0, image_.width(), image_.height()), QRectF()};
     p.setWorldTransform(matrix);
     source.paint(ctx);
     p.end();

@@ -46,9 +46,12 @@ public:
     QString drawnFrom() const;
 
     // Frame bookkeeping of retained pictures: one used (or kept near the screen) in this frame keeps
-    // its pixels; at the end of a frame of the stage the others give theirs back.
+    // its pixels; at the end of a frame of the stage the others give theirs back. A frame that paints
+    // only part of the stage does so only where it went over a long list (`listSeen`): the rows that
+    // list did not keep have left the screen, while rows elsewhere were merely not painted again.
     void markUsed() const;
-    static void beginFrame() { ++s_frame; }
+    static void beginFrame(bool wholeStage) { ++s_frame; s_dropUnused = wholeStage; }
+    static void listSeen() { s_dropUnused = true; }
     static void endFrame();
     static size_t retainedWithPixels();
 
@@ -67,6 +70,7 @@ private:
     mutable bool listed_ = false;
     static inline quint64 s_pixelsEpoch = 1;
     static inline quint64 s_frame = 1;
+    static inline bool s_dropUnused = true;
 };
 
 class Bitmap : public DisplayObject {

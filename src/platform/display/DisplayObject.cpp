@@ -46,15 +46,19 @@ SubtreeCache& DisplayObject::subtreeCache() const {
     return *cache_;
 }
 
-void DisplayObject::damageFrom(const DisplayObject* from) {
+quint64 DisplayObject::raiseSerials(const DisplayObject* from) {
     const quint64 s = ++s_serial;
     for (auto* o = const_cast<DisplayObject*>(from); o; o = o->parentPtr())
         o->serial_ = s;
+    return s;
 }
 
+void DisplayObject::damageFrom(const DisplayObject* from) { from->ownSerial_ = raiseSerials(from); }
+
 void DisplayObject::damageAbove() {
+    ++placeSerial_;
     if (parent_)
-        damageFrom(parent_);
+        raiseSerials(parent_);
 }
 
 void DisplayObject::parentBoundsChanged() {

@@ -4,6 +4,7 @@
 
 #include <QPainterPath>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <QTransform>
@@ -28,6 +29,7 @@ struct RenderContext {
     QTransform toDevice;     // this node's coordinates onto the device
     QTransform rootToDevice; // the tree root's coordinates onto the device (for masks)
     QRectF clip;             // what can still be seen, in device coordinates
+    QRectF view;             // the same, not cut to the part of the frame painted now (null: clip)
 };
 
 // A node of the display tree. Nodes are shared; a parent holds its children, a child points to its parent
@@ -159,6 +161,7 @@ protected:
     // Something inside `from` and its ancestors changed; caches above it are stale, a frame is due.
     static void damageFrom(const DisplayObject* from);
     void damageAbove(); // from the parent up: this object's own looks at the blit changed
+    static quint64 raiseSerials(const DisplayObject* from);
     void setScaleRaw(double sx, double sy);
     const DisplayObject* parentPtrAsObject() const;
     virtual bool isStage() const { return false; }
@@ -167,6 +170,7 @@ protected:
 
 private:
     friend class DisplayObjectContainer;
+    friend class FrameDamage;
     friend class Graphics;
     quint32 tweenMask_ = 0;
     QVariantMap props_;
@@ -184,6 +188,11 @@ private:
     bool cacheAsBitmap_ = false;
     mutable std::unique_ptr<SubtreeCache> cache_;
     quint64 serial_ = 0;
+    mutable quint64 ownSerial_ = 0; // the last change of what this node draws itself or holds
+    quint64 placeSerial_ = 0;       // grows with every change of its place and looks at the blit
+    // What a kept frame last showed of it (see FrameDamage).
+    mutable quint64 shownSerial_ = 0, shownPlace_ = 0, shownMask_ = 0;
+    mutable QRect shownRect_;
     static inline quint64 s_serial = 1;
     static inline quint64 s_transformEpoch = 1; // any transform anywhere, or the tree's shape
     mutable bool localValid_ = false;

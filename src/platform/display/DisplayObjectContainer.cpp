@@ -1,4 +1,5 @@
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
 #include "platform/display/SubtreeCache.h"
 
@@ -197,6 +198,32 @@ std::pair<int, int> DisplayObjectContainer::childrenMeeting(const QRectF& local)
     return {a, std::max(a, b)};
 }
 
+bool DisplayObjectContainer::opensWithOpaqueCover(const QTransform& toDevice, const QRectF& area) const {
+    QTransform nodeToDevice = toDevice;
+    for (const DisplayObjectContainer* node = this; node;) {
+        if (!node->ownBounds().isNull())
+            return false;
+        // The first child painted over the area, skipped as the paint skips them.
+        const DisplayObject* first = nullptr;
+        for (const auto& k : node->children_) {
+            if (!k->visible() || k->alpha() <= 0 || k->isMask())
+                continue;
+            const QRectF b = k->contentBounds();
+            if (!b.isNull() && (k->transform() * nodeToDevice).mapRect(b).intersects(area)) {
+                first = k.get();
+                break;
+            }
+        }
+        if (!first || first->alpha() != 1 || !first->colorTransform().isIdentity() || first->mask())
+            return false;
+        nodeToDevice = first->transform() * nodeToDevice;
+        if (first->cacheAsBitmap())
+            return SubtreeCache::coversOpaquely(*first, nodeToDevice, ColorTransform(), area);
+        node = first->asContainer();
+    }
+    return false;
+}
+
 void DisplayObjectContainer::keepPixels() const {
     for (const auto& c : children_)
         if (c->visible())
@@ -209,10 +236,12 @@ void DisplayObjectContainer::paint(RenderContext& ctx) const {
         return;
     int from = 0, to = numChildren();
     if (children_.size() >= 16 && ctx.toDevice.isInvertible()) {
-        const QRectF seen = ctx.toDevice.inverted().mapRect(ctx.clip);
-        std::tie(from, to) = childrenMeeting(seen);
+        const QTransform toLocal = ctx.toDevice.inverted();
+        std::tie(from, to) = childrenMeeting(toLocal.mapRect(ctx.clip));
         if (stacked_) {
+            BitmapData::listSeen();
             // Rows a screen above and below what is seen keep their pictures, ready for the scroll.
+            const QRectF seen = toLocal.mapRect(ctx.view.isNull() ? ctx.clip : ctx.view);
             const auto [above, below] = childrenMeeting(seen.adjusted(0, -seen.height(), 0, seen.height()));
             for (int i = above; i < below; ++i)
                 if (i < from || i >= to)
@@ -260,7 +289,7 @@ void DisplayObjectContainer::paintChild(const DisplayObject& c, RenderContext& c
     QPainter& p = *ctx.painter;
     const QTransform parentToDevice = ctx.toDevice;
     const double parentAlpha = ctx.alpha;
-    const QRectF parentClip = ctx.clip;
+    const QRectF parentClip = ctx.clip, parentView = ctx.view;
     const bool tinted = !c.colorTransform().isIdentity();
     ColorTransform parentColor;
     if (tinted) {
@@ -286,6 +315,8 @@ void DisplayObjectContainer::paintChild(const DisplayObject& c, RenderContext& c
             p.setClipPath(clip, Qt::IntersectClip);
         }
         ctx.clip = ctx.clip.intersected(box);
+        if (!ctx.view.isNull())
+            ctx.view = ctx.view.intersected(box);
     }
     ctx.toDevice = toDevice;
     ctx.alpha = parentAlpha * qBound(0.0, c.alpha(), 1.0);
@@ -301,6 +332,7 @@ void DisplayObjectContainer::paintChild(const DisplayObject& c, RenderContext& c
     ctx.toDevice = parentToDevice;
     ctx.alpha = parentAlpha;
     ctx.clip = parentClip;
+    ctx.view = parentView;
     if (tinted)
         ctx.color = parentColor;
 }

@@ -45,6 +45,10 @@ public:
     // a long stack of rows is searched by position, anything else is the whole list.
     std::pair<int, int> childrenMeeting(const QRectF& local) const;
 
+    // Does the first thing this container paints over `area` (device coordinates, this container under
+    // `toDevice` at full opacity) cover all of it with kept opaque pixels? Then nothing under it shows.
+    bool opensWithOpaqueCover(const QTransform& toDevice, const QRectF& area) const;
+
 protected:
     // The branch left the stage without notices (the stage itself is going away).
     static void forgetStage(DisplayObject* node);

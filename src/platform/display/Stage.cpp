@@ -274,22 +274,39 @@ void Stage::updateHover(InteractiveObject* target) {
 
 QImage Stage::render() const {
     QImage img(width_, height_, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::white);
     QPainter p(&img);
-    renderTree(*this, p, QTransform());
+    renderFrame(*this, p, QTransform(), Qt::white);
     return img;
 }
 
-void renderTree(const DisplayObject& node, QPainter& p, const QTransform& rootToDevice) {
-    // A frame of the whole stage decides which retained pictures keep their pixels.
+void renderFrame(const Stage& stage, QPainter& p, const QTransform& stageToDevice, const QColor& background,
+                 const QRect& area) {
+    const QRect device(0, 0, p.device()->width(), p.device()->height());
+    const QRect painted = area.isNull() ? device : area & device;
+    if (painted.isEmpty())
+        return;
+    if (painted != device)
+        p.setClipRect(painted, Qt::IntersectClip);
+    const QRectF filled = stageToDevice.mapRect(QRectF(0, 0, stage.stageWidth(), stage.stageHeight())) & QRectF(painted);
+    const bool covered = stage.visible() && stage.alpha() == 1 && stage.colorTransform().isIdentity() &&
+                         stage.opensWithOpaqueCover(stage.concatenatedTransform() * stageToDevice, filled);
+    if (!covered)
+        p.fillRect(filled, background);
+    renderTree(stage, p, stageToDevice, QRectF(painted));
+}
+
+void renderTree(const DisplayObject& node, QPainter& p, const QTransform& rootToDevice, const QRectF& area) {
+    // A frame of the stage decides which retained pictures keep their pixels.
     const bool wholeFrame = dynamic_cast<const Stage*>(&node) != nullptr;
+    const QRectF device(0, 0, p.device()->width(), p.device()->height());
+    const QRectF clip = area.isNull() ? device : area & device;
     if (wholeFrame)
-        BitmapData::beginFrame();
+        BitmapData::beginFrame(clip == device);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     QTransform toDevice = node.concatenatedTransform() * rootToDevice;
-    RenderContext ctx{&p, node.colorTransform(), node.alpha(), toDevice, rootToDevice,
-                      QRectF(0, 0, p.device()->width(), p.device()->height())};
+    RenderContext ctx{&p, node.colorTransform(), node.alpha(), toDevice, rootToDevice, clip,
+                      clip == device ? QRectF() : device};
     p.setWorldTransform(toDevice);
     if (node.visible())
         node.paint(ctx);

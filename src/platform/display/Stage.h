@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/display/DisplayObjectContainer.h"
 
+#include <QColor>
 #include <QImage>
 
 namespace rt {
@@ -51,6 +52,8 @@ public:
     // Frames are painted only when the tree changed since the last one painted.
     bool damaged() const { return changeSerial() != paintedSerial_; }
     void markPainted() { paintedSerial_ = changeSerial(); ++paints_; }
+    // The tree changed, but nothing that shows: no frame is painted for it.
+    void markUnseen() { paintedSerial_ = changeSerial(); }
     qint64 paintCount() const { return paints_; }
 
 private:
@@ -88,6 +91,13 @@ QString dumpTree(const DisplayObject& root, int depth = 0);
 QString dumpLine(const DisplayObject& node);
 
 // Paints a subtree with `stageToDevice` mapping the subtree's root coordinates onto the device.
-void renderTree(const DisplayObject& node, QPainter& painter, const QTransform& rootToDevice);
+// Only what meets `area` (device coordinates; null: the whole device) is painted.
+void renderTree(const DisplayObject& node, QPainter& painter, const QTransform& rootToDevice,
+                const QRectF& area = QRectF());
+// Paints a frame of the stage over `background`, within `area` (null: the whole device; a kept frame
+// is painted again only where FrameDamage found it changed). Where the stage opens with a kept opaque
+// picture over all of the area (the app's background), nothing is filled under it.
+void renderFrame(const Stage& stage, QPainter& painter, const QTransform& stageToDevice, const QColor& background,
+                 const QRect& area = QRect());
 
 } // namespace rt

@@ -17,9 +17,20 @@ QTransform withoutWholePixels(const QTransform& t, QPoint& whole) {
 }
 } // namespace
 
-bool SubtreeCache::matches(const DisplayObject& node, const RenderContext& ctx, const QTransform& shape) const {
+bool SubtreeCache::matches(const DisplayObject& node, const ColorTransform& color, const QTransform& shape) const {
     return !pixels_.isNull() && serial_ == node.changeSerial() && pixelsEpoch_ == BitmapData::pixelsEpoch() &&
-           shape_ == shape && color_ == ctx.color;
+           shape_ == shape && color_ == color;
+}
+
+bool SubtreeCache::coversOpaquely(const DisplayObject& node, const QTransform& toDevice, const ColorTransform& color,
+                                  const QRectF& area) {
+    if (!node.cacheAsBitmap())
+        return false;
+    const auto& cache = node.subtreeCache();
+    QPoint whole;
+    const QTransform shape = withoutWholePixels(toDevice, whole);
+    return cache.matches(node, color, shape) && cache.pixels_.format() == QImage::Format_RGB32 &&
+           QRectF(QRect(whole + cache.origin_, cache.pixels_.size())).contains(area);
 }
 
 void SubtreeCache::paint(const DisplayObject& node, RenderContext& ctx) {
@@ -27,11 +38,16 @@ void SubtreeCache::paint(const DisplayObject& node, RenderContext& ctx) {
     QPoint whole;
     const QTransform shape = withoutWholePixels(ctx.toDevice, whole);
     QPainter& p = *ctx.painter;
-    if (!cache.matches(node, ctx, shape)) {
+    const QRect device = shape.mapRect(node.contentBounds()).toAlignedRect();
+    // Only what the device can show is kept (a background taller than the screen, its overhang cut
+    // off, blits as an opaque copy); should more of it come into view, the whole subtree is kept.
+    const QRect seen = device & QRect(-whole, QSize(p.device()->width(), p.device()->height()));
+    const bool fits = seen.isEmpty() || QRect(cache.origin_, cache.pixels_.size()).contains(seen);
+    if (!cache.matches(node, ctx.color, shape) || !fits) {
         const bool settled = cache.seenSerial_ == node.changeSerial();
         cache.seenSerial_ = node.changeSerial();
-        const QRectF device = shape.mapRect(node.contentBounds());
-        const QRect box = device.toAlignedRect();
+        const bool firstKept = !cache.matches(node, ctx.color, shape);
+        const QRect box = firstKept ? seen : device;
         if (!settled || box.isEmpty() || box.width() > kMaxSide || box.height() > kMaxSide) {
             cache.pixels_ = QImage();
             node.paint(ctx); // still changing: not worth keeping
@@ -44,7 +60,7 @@ void SubtreeCache::paint(const DisplayObject& node, RenderContext& ctx) {
         const QTransform shift = QTransform::fromTranslate(-box.x(), -box.y());
         const QTransform rootShift = QTransform::fromTranslate(-whole.x() - box.x(), -whole.y() - box.y());
         RenderContext sub{&q, ctx.color, 1.0, shape * shift, ctx.rootToDevice * rootShift,
-                          QRectF(0, 0, box.width(), box.height())};
+                          QRectF(0, 0, box.width(), box.height()), QRectF()};
         q.setWorldTransform(sub.toDevice);
         node.paint(sub);
         q.end();

@@ -17,10 +17,15 @@ public:
     // Paints `node` (the painter already carries its transform and opacity) through its cache.
     static void paint(const DisplayObject& node, RenderContext& ctx);
 
+    // Will `node`, painted under `toDevice` and `color` at full opacity, blit kept opaque pixels over
+    // all of `area` (device coordinates)? Then nothing painted under it shows there.
+    static bool coversOpaquely(const DisplayObject& node, const QTransform& toDevice, const ColorTransform& color,
+                               const QRectF& area);
+
     bool holdsPixels() const { return !pixels_.isNull(); }
 
 private:
-    bool matches(const DisplayObject& node, const RenderContext& ctx, const QTransform& shape) const;
+    bool matches(const DisplayObject& node, const ColorTransform& color, const QTransform& shape) const;
 
     QImage pixels_;
     QPoint origin_;         // device position of the pixels' top left corner

@@ -176,9 +176,59 @@ void TextField::applyAutoSize() {
 
 // ---- layout ----
 
+namespace {
+
+// Laid-out texts shared by fields that show the same text in the same formats and box (the columns
+// of flattened rows are built again whenever a row comes near the screen, and repeat from row to row).
+template <class Layout> class LayoutCache {
+public:
+    struct Key {
+        QString text;
+        std::vector<TextRun> runs;
+        TextFormat format;
+        double wrapWidth;
+        bool operator==(const Key&) const = default;
+    };
+    std::shared_ptr<const Layout> find(const Key& key, size_t hash) {
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].hash == hash && entries_[i].key == key) {
+                std::swap(entries_[i], entries_[next(i)]); // a hit moves towards the front
+                return entries_[next(i)].layout;
+            }
+        return nullptr;
+    }
+    void add(Key key, size_t hash, std::shared_ptr<const Layout> layout) {
+        if (entries_.size() < kSize)
+            entries_.push_back({std::move(key), hash, std::move(layout)});
+        else
+            entries_[(evict_++) % kSize] = {std::move(key), hash, std::move(layout)};
+    }
+
+private:
+    static constexpr size_t kSize = 128;
+    static size_t next(size_t i) { return i > 0 ? i - 1 : 0; }
+    struct Entry {
+        Key key;
+        size_t hash;
+        std::shared_ptr<const Layout> layout;
+    };
+    std::vector<Entry> entries_;
+    size_t evict_ = 0;
+};
+
+} // namespace
+
 const TextField::Layout& TextField::layout() const {
-    if (!layout_ || (wordWrap_ && layout_->wrapWidth != boxW_))
+    if (layout_ && !(wordWrap_ && layout_->wrapWidth != boxW_))
+        return *layout_;
+    static thread_local LayoutCache<Layout> cache;
+    LayoutCache<Layout>::Key key{content_.text(), content_.runs(), default_, wordWrap_ ? boxW_ : -1};
+    const size_t hash = qHash(key.text) ^ size_t(key.runs.size());
+    layout_ = cache.find(key, hash);
+    if (!layout_) {
         layout_ = build(nullptr);
+        cache.add(std::move(key), hash, layout_);
+    }
     return *layout_;
 }
 

@@ -117,7 +117,7 @@ private:
     bool border_ = false, background_ = false;
     quint32 borderColor_ = 0x000000, backgroundColor_ = 0xFFFFFF;
 
-    mutable std::unique_ptr<Layout> layout_;
+    mutable std::shared_ptr<const Layout> layout_; // may be shared with fields showing the same
     mutable std::unique_ptr<Layout> tinted_; // the last colour-transformed drawing
     mutable ColorTransform tintKey_;
 };

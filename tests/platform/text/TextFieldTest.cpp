@@ -179,6 +179,39 @@ TEST(TextField, WordWrapBreaksLinesInANarrowBox) {
     EXPECT_GT(word.numLines(), 1);
 }
 
+// Fields showing the same text share its layout only where formats and box agree.
+TEST(TextField, FieldsWithTheSameTextKeepTheirOwnFormatsAndBoxes) {
+    const QString words = "The eighteenth hole is a long par five with water short of the green";
+    TextField plain, large, bold, wrapped, wrappedWider;
+    plain.setText(words);
+    large.setDefaultTextFormat(sized(24));
+    large.setText(words);
+    bold.setText(words);
+    TextFormat b;
+    b.bold = true;
+    bold.setTextFormat(b);
+    for (auto* f : {&wrapped, &wrappedWider}) {
+        f->setWordWrap(true);
+        f->setText(words);
+    }
+    wrapped.setWidth(80);
+    wrappedWider.setWidth(160);
+    TextField again;
+    again.setText(words);
+    EXPECT_DOUBLE_EQ(again.textWidth(), plain.textWidth());
+    EXPECT_GT(large.textWidth(), plain.textWidth() * 1.5);
+    EXPECT_GT(bold.textWidth(), plain.textWidth());
+    EXPECT_GT(wrapped.numLines(), wrappedWider.numLines());
+    EXPECT_EQ(plain.numLines(), 1);
+    // A field whose text changes lays out its own; the others keep theirs.
+    again.setText(words + words);
+    EXPECT_GT(again.textWidth(), plain.textWidth() * 1.9);
+    EXPECT_DOUBLE_EQ(TextField().textWidth(), 0);
+    TextField third;
+    third.setText(words);
+    EXPECT_DOUBLE_EQ(third.textWidth(), plain.textWidth());
+}
+
 // Wrapping a word without break points used to look for the word's end again on every line:
 // a 1 MB word took minutes. Laid out now in one pass, every line within the box.
 TEST(TextField, AMegabyteWordWrapsIntoFullLines) {
