@@ -23,6 +23,7 @@ Library::Library() {
     registerPlayerSymbols(*this);
     registerCourseSymbols(*this);
     registerMediaPlayerSymbols(*this);
+    registerVideoOverlaySymbols(*this);
     registerLivePlayerSymbols(*this);
     registerVideoOverlaySymbols(*this);
 }

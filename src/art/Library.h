@@ -72,6 +72,7 @@ void registerTeeTimeSymbols(Library& lib);
 void registerPlayerSymbols(Library& lib);
 void registerCourseSymbols(Library& lib);
 void registerMediaPlayerSymbols(Library& lib);
+void registerVideoOverlaySymbols(Library& lib);
 void registerLivePlayerSymbols(Library& lib);
 void registerVideoOverlaySymbols(Library& lib);
 

@@ -122,12 +122,19 @@ void KorMultiPlayer::buildViews() {
     _model->UIready();
 }
 
-// The holder covers the area the video may use, at the surface's place; it draws nothing that
-// shows and takes no pointer.
+// The holder covers the area the video may use, at the surface's place, and lies above the
+// control bar. Its extent is a hidden shape: it gives the holder its size without drawing anything
+// the hit test would give the player, so taps on the bar reach its buttons; advertising content in
+// the holder still takes them.
 void KorMultiPlayer::placeVideoHolder() {
     if (!_videoHolder)
         return;
-    auto &g = _videoHolder->graphics();
+    if (!_videoHolderExtent) {
+        _videoHolderExtent = std::make_shared<rt::Shape>();
+        _videoHolderExtent->setVisible(false);
+        _videoHolder->addChildAt(_videoHolderExtent, 0);
+    }
+    auto &g = _videoHolderExtent->graphics();
     g.clear();
     const int w = contentWidth();
     const int h = contentHeight();

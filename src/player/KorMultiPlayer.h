@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace rt {
+class Shape;
 class Sprite;
 class Timer;
 class VideoPlayerEvent;
@@ -188,6 +189,7 @@ private:
     QString _pluginsStr;
     QString _state;
     std::shared_ptr<rt::Sprite> _videoHolder;
+    std::shared_ptr<rt::Shape> _videoHolderExtent; // the holder's size, never drawn or hit
     bool _stageGiven = false;
     bool _closed = false;
 };

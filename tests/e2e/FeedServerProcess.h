@@ -15,11 +15,13 @@
 struct FeedServerProcess {
     QProcess process;
     QString base; // http://127.0.0.1:PORT
+    QStringList options; // more of the server's options, given before start
 
     bool start(const QString& root, const QStringList& faults = {}) {
         QStringList args{QStringLiteral("--root"), root, QStringLiteral("--port"), QStringLiteral("0")};
         for (const QString& f : faults)
             args << QStringLiteral("--fault") << f;
+        args << options;
         process.setProgram(QStringLiteral(FENMARK_BINARY_DIR "/fenmark-feedserver"));
         process.setArguments(args);
         process.start();
@@ -35,6 +37,11 @@ struct FeedServerProcess {
     ~FeedServerProcess() {
         process.kill();
         process.waitForFinished(5000);
+    }
+    // What the server printed since it started listening.
+    QString output() {
+        process.waitForReadyRead(100);
+        return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
     }
     // The app's options that point it at this server.
     QStringList appOptions() const {

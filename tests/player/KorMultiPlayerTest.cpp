@@ -465,3 +465,27 @@ TEST_F(PlayerTest, APluginThatFailsLeavesTheModelUnstarted) {
         EXPECT_EQ(player->state(), "") << c.plugins;
     }
 }
+
+// The holder lies above the bar and spans the video area, yet a tap on the bar's buttons reaches
+// them through the stage.
+TEST_F(PlayerTest, TapsOnTheBarReachItsButtonsThroughTheVideoHolder) {
+    auto s = play();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(player->videoHolder()->width(), player->contentWidth());
+    EXPECT_EQ(player->videoHolder()->height(), player->contentHeight());
+    const auto tap = [&](const rt::DisplayObject &button) {
+        const QPointF p = button.localToGlobal(QPointF(15, 15));
+        platform.stage().pointerDown(p.x(), p.y());
+        platform.stage().pointerUp(p.x(), p.y());
+    };
+    auto bar = player->controlbar();
+    ASSERT_TRUE(bar->pauseButton()->visible());
+    tap(*bar->pauseButton());
+    EXPECT_EQ(s->calls().last(), "pause");
+    EXPECT_EQ(player->state(), KorMultiPlayer::STATE_PAUSED);
+    ASSERT_TRUE(bar->playButton()->visible());
+    tap(*bar->playButton());
+    EXPECT_EQ(s->calls().last(), "resume");
+    tap(*bar->closeButton());
+    EXPECT_TRUE(events.contains(KorMultiPlayer::EVENT_CLOSE));
+}

@@ -11,10 +11,18 @@ namespace rt {
 class QtAudioOutput::Ring : public QIODevice {
 public:
     explicit Ring(int bytesPerSecond) : bytesPerSecond_(bytesPerSecond) {}
+    // Called from the decoding thread. A sink that found the ring empty waits for readyRead before
+    // it pulls again; the signal goes out on the ring's own thread, and not at all once it is gone.
     int write(const int16_t* s, int frames, int channels) {
-        std::lock_guard lock(m_);
-        const char* b = reinterpret_cast<const char*>(s);
-        data_.insert(data_.end(), b, b + size_t(frames) * size_t(channels) * 2);
+        bool wasEmpty = false;
+        {
+            std::lock_guard lock(m_);
+            wasEmpty = qint64(data_.size()) == pos_;
+            const char* b = reinterpret_cast<const char*>(s);
+            data_.insert(data_.end(), b, b + size_t(frames) * size_t(channels) * 2);
+        }
+        if (wasEmpty && frames > 0)
+            QMetaObject::invokeMethod(this, [this] { emit readyRead(); }, Qt::QueuedConnection);
         return frames;
     }
     qint64 queued() const {

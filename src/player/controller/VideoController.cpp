@@ -170,6 +170,7 @@ void VideoController::connect(const QString& host, const QString& protocol) {
         media = &p->media();
     }
     _ak = media->createConnection();
+    _notFoundShown = false;
     _ak->addEventListener(rt::NetStatusEvent::NET_STATUS, this, &VideoController::onConnectionStatus);
     _ak->addEventListener(rt::StreamDataEvent::STREAM_LENGTH, this, &VideoController::onLength);
     _ak->addEventListener(rt::MediaErrorEvent::MEDIA_ERROR, this, &VideoController::onConnectionError);
@@ -198,6 +199,7 @@ void VideoController::connected() {
     _model->debug(QStringLiteral("Connected to ") + _ak->serverAddress());
     _model->setIsLive(_ak->isLive());
     closeStream();
+    _notFoundShown = false;
     _ns = _ak->createStream();
     _ns->addEventListener(rt::NetStatusEvent::NET_STATUS, this, &VideoController::onStreamStatus);
     _ns->addEventListener(rt::NetStatusEvent::PLAY_STATUS, this, &VideoController::onPlayStatus);
@@ -296,6 +298,8 @@ void VideoController::onStreamStatus(rt::NetStatusEvent& e) {
     _model->debug(code + QStringLiteral(" at stream time ") + QString::number(_ns->time()));
     if (code == rt::NetStatusEvent::PLAY_STREAM_NOT_FOUND) {
         _model->streamNotFound();
+        // An RTMP server's missing stream comes as this status only, with no error 7.
+        showNotFound();
     } else if (code == rt::NetStatusEvent::BUFFER_FULL) {
         if (!_model->autoStart()) {
             // The preview has shown its first buffer: stop it and wait for the user's play.
@@ -381,12 +385,24 @@ void VideoController::onConnectionError(rt::MediaErrorEvent& e) {
         _model->debug(QStringLiteral("Connection error %1 ignored").arg(e.number));
         return;
     }
+    if (e.number == rt::MediaErrorEvent::FILE_NOT_FOUND) {
+        showNotFound();
+        return;
+    }
     if (e.number == rt::MediaErrorEvent::CONNECTION_FAILED)
         _needsRestart = true;
     // A server that gave up or broke is tried afresh: "any" port and protocol next time.
     if (e.number == rt::MediaErrorEvent::TIME_OUT_CONNECTING || e.number == rt::MediaErrorEvent::CONNECTION_FAILED)
         forgetSuccessful(_ak ? _ak->hostName() : QString());
     _model->showError(code);
+}
+
+// A missing file comes as error 7, as the stream's "not found" status, or as both (HTTP): one message.
+void VideoController::showNotFound() {
+    if (_notFoundShown)
+        return;
+    _notFoundShown = true;
+    _model->showError(Model::ERROR_FILE_NOT_FOUND);
 }
 
 void VideoController::onParserError(rt::Event& e) {

@@ -89,6 +89,7 @@ private:
     void progressTick();
     void handOverCuePointManager();
     void closeStream();
+    void showNotFound();
     void closeConnection();
     void stopParsers();
     void forgetSuccessful(const QString& hostAndApp);
@@ -106,6 +107,7 @@ private:
     QString _connectionAuthParameters;
     QString _streamAuthParameters;
     bool _needsRestart = false;
+    bool _notFoundShown = false; // the current stream's "not found" is on the error panel
     bool _needsSeek = false;
     QString _lastConnectionKey;
     bool _isMultiBitrate = false;

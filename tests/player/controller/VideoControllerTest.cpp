@@ -167,8 +167,8 @@ TEST_F(StreamControllerTest, StreamStatusesDriveTheModel) {
     s->sendStatus(NetStatusEvent::BUFFER_FLUSH);
     s->sendStatus(NetStatusEvent::PLAY_STREAM_NOT_FOUND);
     EXPECT_EQ(events, (QStringList{Model::EVENT_PLAY_START, Model::EVENT_BUFFER_FULL, Model::EVENT_BUFFER_FULL,
-                                   Model::EVENT_STREAM_NOT_FOUND}));
-    EXPECT_EQ(model->errorMessage(), ""); // a missing stream is no error of the model
+                                   Model::EVENT_STREAM_NOT_FOUND, Model::EVENT_SHOW_ERROR}));
+    EXPECT_EQ(model->errorMessage(), Model::errorMessage(Model::ERROR_FILE_NOT_FOUND));
     s->sendStatus(NetStatusEvent::PLAY_TRANSITION);
     EXPECT_TRUE(model->debugTrace().contains("Transition to new stream starting ..."));
     s->sendStatus("NetStream.Something.Else");
@@ -190,7 +190,7 @@ TEST_F(StreamControllerTest, StreamStatusesDriveTheModel) {
     s->sendData(rt::StreamDataEvent::SWITCH_COMPLETE);
     s->sendData(rt::StreamDataEvent::SUBSCRIBE_ATTEMPT);
     s->sendDebug("engine says hi");
-    EXPECT_EQ(events.mid(4), (QStringList{"cuepoint", "switchRequested", "switchAcknowledged", "switchComplete"}));
+    EXPECT_EQ(events.mid(5), (QStringList{"cuepoint", "switchRequested", "switchAcknowledged", "switchComplete"}));
     EXPECT_TRUE(model->debugTrace().contains("Trying to re-subscribe to the live stream ..."));
     EXPECT_TRUE(model->debugTrace().contains("engine says hi"));
 
@@ -482,4 +482,46 @@ TEST_F(StreamControllerTest, DestroyingTheControllerClosesStreamAndConnectionAnd
     EXPECT_EQ(net->pendingCount(), 0);
     platform.scheduler().advance(1000);
     EXPECT_EQ(connections(), 1);
+}
+
+// A missing file reaches the engine's listeners as the stream's "not found" status alone (an RTMP
+// server), or with the connection's error 7 as well (an HTTP 404): the panel says it, once.
+TEST_F(StreamControllerTest, AMissingFileShowsFileNotFoundOnce) {
+    struct Case {
+        const char* name;
+        QString src;
+        std::function<void(rt::FakeConnection&, rt::FakeStream&)> report;
+    };
+    const std::vector<Case> cases = {
+        {"rtmp: the status only", "rtmp://h/vod/nosuch.mp4",
+         [](auto&, auto& s) { s.sendStatus(NetStatusEvent::PLAY_STREAM_NOT_FOUND, "error"); }},
+        {"http: error 7, then the status", "http://h/nosuch.mp4",
+         [](auto& c, auto& s) {
+             c.sendError(rt::MediaErrorEvent::FILE_NOT_FOUND);
+             s.sendStatus(NetStatusEvent::PLAY_STREAM_NOT_FOUND, "error");
+         }},
+        {"the status, then error 7", "http://h/nosuch.mp4",
+         [](auto& c, auto& s) {
+             s.sendStatus(NetStatusEvent::PLAY_STREAM_NOT_FOUND, "error");
+             c.sendError(rt::MediaErrorEvent::FILE_NOT_FOUND);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.reset();
+        controller.reset();
+        events.clear();
+        open(c.src);
+        conn()->succeed();
+        ASSERT_TRUE(stream());
+        c.report(*conn(), *stream());
+        EXPECT_EQ(events.count(Model::EVENT_SHOW_ERROR), 1);
+        EXPECT_EQ(model->errorMessage(), Model::errorMessage(Model::ERROR_FILE_NOT_FOUND));
+        // The next source's missing file is said again.
+        model->setSrc(c.src);
+        conn()->succeed();
+        ASSERT_TRUE(stream());
+        c.report(*conn(), *stream());
+        EXPECT_EQ(events.count(Model::EVENT_SHOW_ERROR), 2);
+    }
 }

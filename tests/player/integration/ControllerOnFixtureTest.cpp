@@ -136,7 +136,7 @@ TEST_F(OnFixture, EveryErrorNumberFromARealFault) {
         const char* fault;
         QString src;
         QString code;  // empty: no error, the event below instead
-        QString event; // empty too: the connection was lost and the next play starts over
+        QString event; // sent as well; both empty: the connection was lost and the next play starts over
         bool restart;
         int waitMs;
     };
@@ -149,11 +149,13 @@ TEST_F(OnFixture, EveryErrorNumberFromARealFault) {
         // A token on the connection only: the server takes the connection and refuses the play.
         {"rejected play", files->base() + "/flash/metafile-secure-connect-only.xml", Model::ERROR_NETSTREAM_FAILED, {},
          false, 8000},
-        {"missing stream", rtmp("RIG_RTMP", "/vod/nosuch.mp4"), {}, Model::EVENT_STREAM_NOT_FOUND, false, 8000},
-        {"missing stream (fake server)", rtmp("RIG_FAKE", "/vod/clip"), {}, Model::EVENT_STREAM_NOT_FOUND, false, 8000},
+        {"missing stream", rtmp("RIG_RTMP", "/vod/nosuch.mp4"), Model::ERROR_FILE_NOT_FOUND, Model::EVENT_STREAM_NOT_FOUND,
+         false, 8000},
+        {"missing stream (fake server)", rtmp("RIG_FAKE", "/vod/clip"), Model::ERROR_FILE_NOT_FOUND,
+         Model::EVENT_STREAM_NOT_FOUND, false, 8000},
         {"silent live stream", rtmp("RIG_RTMP", "/live/nobody_publishes"), Model::ERROR_LIVE_STREAM_TIMEOUT, {}, false,
          12000},
-        {"HTTP 404 of a file", http + "/nosuch.mp4", Model::ERROR_FILE_NOT_FOUND, {}, false, 8000},
+        {"HTTP 404 of a file", http + "/nosuch.mp4", Model::ERROR_FILE_NOT_FOUND, Model::EVENT_STREAM_NOT_FOUND, false, 8000},
         {"not a media file", files->base() + "/not-media.mp4", Model::ERROR_NETSTREAM_FAILED, {}, false, 8000},
         {"HTTP 404 of a description", http + "/nosuch.smil", Model::ERROR_HTTP_LOAD_FAILED, {}, false, 8000},
         {"malformed XML", http + "/bad.xml", Model::ERROR_BAD_XML, {}, false, 8000},
@@ -171,6 +173,9 @@ TEST_F(OnFixture, EveryErrorNumberFromARealFault) {
         EXPECT_EQ(model->errorMessage(), c.code.isEmpty() ? QString() : Model::errorMessage(c.code));
         EXPECT_EQ(controller->needsRestart(), c.restart);
         EXPECT_EQ(int(events.count(Model::EVENT_SHOW_ERROR)), c.code.isEmpty() ? 0 : 1) << events.join(",").toStdString();
+        if (!c.event.isEmpty()) {
+            EXPECT_TRUE(events.contains(c.event)) << events.join(",").toStdString();
+        }
     }
 }
 
