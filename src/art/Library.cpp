@@ -24,6 +24,7 @@ Library::Library() {
     registerCourseSymbols(*this);
     registerMediaPlayerSymbols(*this);
     registerLivePlayerSymbols(*this);
+    registerVideoOverlaySymbols(*this);
 }
 
 void Library::registerSymbol(const QString& className, Builder b) { symbols_[className] = std::move(b); }

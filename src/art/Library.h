@@ -73,5 +73,6 @@ void registerPlayerSymbols(Library& lib);
 void registerCourseSymbols(Library& lib);
 void registerMediaPlayerSymbols(Library& lib);
 void registerLivePlayerSymbols(Library& lib);
+void registerVideoOverlaySymbols(Library& lib);
 
 } // namespace fenmark

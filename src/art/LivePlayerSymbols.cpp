@@ -39,10 +39,11 @@ std::shared_ptr<rt::TextField> title(double x, double y, double size) {
     return t;
 }
 
-// 60 high, as wide as the player is (the screen's height: the player lies across the phone). The
-// buttons keep these places; only the background follows the player's width.
+// 60 high, drawn at the app's player width (the stage's height less the status strip, not the
+// stage's height: the bar's right-hand buttons would lie under the player's mask). The buttons
+// keep these places; only the background follows the player's width.
 void buildAMSControls(rt::MovieClip &c) {
-    const double w = Library::screenHeight();
+    const double w = PLAYER_W;
     auto bg = namedClip(QStringLiteral("background"));
     bg->graphics().beginFill(0x0E0E0E, 0.85);
     bg->graphics().drawRect(0, 0, w, 60);

@@ -7,11 +7,17 @@
 #include "main/WindowOrientation.h"
 #include "platform/Platform.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "platform/log/DebugLog.h"
 #include "platform/net/QtNetworkBackend.h"
 #include "platform/store/MemoryStore.h"
+#include "player/KorMultiPlayer.h"
+#include "player/video/VideoManager.h"
+#include "player/view/BackgroundView.h"
 
 #include <QAccelerometer>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
@@ -90,4 +96,61 @@ TEST_F(WindowTurnTest, CtrlLeftShowsTheWideTableAndCtrlUpBringsThePageBack) {
     platform.scheduler().advance(100);
     EXPECT_TRUE(shell._contentLayer()->visible());
     EXPECT_FALSE(shell._landscapeLayer()->visible());
+}
+
+// The video overlay is laid out for a phone held with its right edge up; on its left side the
+// window shows it upright: the header across the top, Done at its right end, the player below.
+TEST_F(WindowTurnTest, OnItsSideTheVideoOverlayReadsUpright) {
+    App app(platform);
+    AppWindow window(platform, [this](AppWindow::Position p) { orientation.turn(p); });
+    window.show();
+    platform.scheduler().advance(4500);
+    auto vm = VideoManager::getInstance();
+
+    tap(window, {180, 40}); // RiziDidu
+    platform.scheduler().advance(1500);
+    tap(window, {380, 105}); // Videos
+    ASSERT_TRUE(waitFor([&] {
+        tap(window, {300, 220}); // the first video of the list, once it is there
+        platform.scheduler().advance(200);
+        return vm->videoAdded;
+    })) << "a video row opens the overlay";
+
+    QTest::keyClick(&window, Qt::Key_Left, Qt::ControlModifier);
+    platform.scheduler().advance(100);
+    ASSERT_EQ(window.size(), QSize(800, 480));
+    QImage shot(window.size(), QImage::Format_RGB32);
+    {
+        QPainter p(&shot);
+        window.paintStage(p);
+    }
+    const QRectF header = window.stageToWindow().mapRect(vm->header->getBounds(&platform.stage()));
+    const QRectF done =
+        window.stageToWindow().mapRect(vm->header->getChildByName("doneBtn")->getBounds(&platform.stage()));
+    const QRectF title =
+        window.stageToWindow().mapRect(vm->header->getChildByName("titleText")->getBounds(&platform.stage()));
+    EXPECT_NEAR(header.top(), 0, 1) << "the header runs across the top";
+    EXPECT_NEAR(header.height(), 43, 1);
+    EXPECT_NEAR(header.left(), 0, 1);
+    EXPECT_GT(header.width(), 700);
+    EXPECT_GT(title.width(), title.height()) << "the title reads along the strip, not across it";
+    EXPECT_GT(done.left(), header.center().x()) << "Done at the right end";
+    EXPECT_NEAR(header.right() - done.right(), 10, 1);
+    const QColor strip = shot.pixelColor(40, 20), button = shot.pixelColor(int(done.center().x()), int(done.top()) + 2);
+    EXPECT_GT(strip.green(), strip.red()) << "the green strip at the window's top";
+    EXPECT_GT(button.red(), 150) << "the gold Done at its right";
+
+    ASSERT_TRUE(vm->kamp());
+    const QRectF player = window.stageToWindow().mapRect(vm->kamp()->background()->getBounds(&platform.stage()));
+    EXPECT_NEAR(player.top(), header.bottom(), 1) << "the player right below the header";
+    EXPECT_NEAR(player.bottom(), 480, 1);
+    EXPECT_NEAR(player.left(), header.left(), 1);
+    EXPECT_NEAR(player.right(), header.right(), 1);
+    const QColor picture = shot.pixelColor(150, 150);
+    EXPECT_LT(picture.lightness(), 80) << "the player's dark area, not the page";
+
+    // Done, pressed where the turned window shows it, closes the overlay.
+    tap(window, done.center().toPoint());
+    platform.scheduler().advance(100);
+    EXPECT_FALSE(vm->videoAdded);
 }

@@ -7,9 +7,9 @@
 
 namespace fenmark {
 
-// The rows of a leaderboard page: records side by side in one vector, and the store of their
-// texts, shared by every copy of the list (a copy of a record is read while some list holding
-// its texts lives).
+// The rows of a leaderboard page: records side by side in one vector, the store of their texts
+// and the document whose texts they point at, both shared by every copy of the list (a copy of a
+// record is read while some list holding its texts lives).
 class LeaderboardList {
 public:
     using const_iterator = std::vector<LeaderboardData>::const_iterator;
@@ -36,12 +36,20 @@ public:
     void clear() {
         records_.clear();
         texts_.reset();
+        source_.reset();
     }
     // Texts kept for this list's records.
     RecordText keepUtf8(const char* text) { return texts().keepUtf8(text); }
     RecordText keep(QStringView text) { return texts().keep(text); }
     // The store itself, for a reader keeping many texts in a row.
     TextStore& texts() { return texts_ ? *texts_ : newTexts(); }
+    // The document this list's feed texts live in, held while any copy of the list lives.
+    void holdSource(std::shared_ptr<const void> source) { source_ = std::move(source); }
+    // A NUL-terminated UTF-8 text of the held document (or a literal), decoded when read.
+    RecordText sourceText(const char* utf8) const {
+        Q_ASSERT(source_);
+        return RecordText::utf8(utf8);
+    }
 
     // The records in the order given: order[k] is the index of the record to stand at k.
     void reorder(const std::vector<quint32>& order);
@@ -51,6 +59,7 @@ private:
 
     std::vector<LeaderboardData> records_;
     std::shared_ptr<TextStore> texts_;
+    std::shared_ptr<const void> source_;
     qsizetype textHint_ = 0;
 };
 

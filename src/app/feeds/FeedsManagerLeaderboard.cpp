@@ -167,10 +167,12 @@ private:
     int shift_ = 28;
 };
 
-// A read's list, with room for its players and their texts.
-LeaderboardList listFor(const Board& board) {
+// A read's list, with room for its players and their names, holding the document the other
+// texts are read from.
+LeaderboardList listFor(const Board& board, const rt::XmlDocument& doc) {
     LeaderboardList list;
-    list.reserve(qsizetype(board.players.size()), qsizetype(board.players.size()) * 48);
+    list.reserve(qsizetype(board.players.size()), qsizetype(board.players.size()) * 24);
+    list.holdSource(doc.shared());
     return list;
 }
 
@@ -183,24 +185,27 @@ inline RecordText nameText(TextStore& texts, const char* text) {
 LeaderboardData& record(LeaderboardList& list, const PlayerAttributes& a, const PreviousPlaces& previous,
                         qsizetype index) {
     TextStore& texts = list.texts();
-    LeaderboardData d; // filled here, then copied in whole: cheaper than clearing a slot first
-    d.playerID = a.integer(Id);
-    d.playerName = nameText(texts, a[Name]);
-    d.currentPosition = *a[PositionInt] ? a.integer(PositionInt) : 0;
-    d.currentRank = texts.keepUtf8(a[Position]);
-    d.country = nameText(texts, a[Country]);
-    d.numberOfHolesPlayed = a.integer(LastPlayed);
-    d.parRelativeScore = parRelative(a);
-    d.total = is(a[Score], "Par") ? 0.0 : number(a[Score]);
-    d.roundData.round1 = texts.keepUtf8(a[R1]);
-    d.roundData.round2 = texts.keepUtf8(a[R2]);
-    d.roundData.round3 = texts.keepUtf8(a[R3]);
-    d.roundData.round4 = texts.keepUtf8(a[R4]);
-    d.arrowFrame = previous.arrow(d.playerID, index);
-    d.hole = texts.keepUtf8(a[Hole]);
-    d.tot = texts.keepUtf8(a[Tot]);
-    d.scoreText = texts.keepUtf8(a[Score]);
-    return list.append(d);
+    const int id = a.integer(Id);
+    // Every field given, in order: a record cleared first and then filled costs a block clear.
+    return list.append(LeaderboardData{
+        .playerID = id,
+        .playerName = nameText(texts, a[Name]),
+        .currentPosition = *a[PositionInt] ? a.integer(PositionInt) : 0,
+        .currentRank = list.sourceText(a[Position]),
+        .country = nameText(texts, a[Country]),
+        .numberOfHolesPlayed = a.integer(LastPlayed),
+        .parRelativeScore = parRelative(a),
+        .status = {},
+        .total = is(a[Score], "Par") ? 0.0 : number(a[Score]),
+        .roundData = {.round1 = list.sourceText(a[R1]),
+                      .round2 = list.sourceText(a[R2]),
+                      .round3 = list.sourceText(a[R3]),
+                      .round4 = list.sourceText(a[R4])},
+        .arrowFrame = previous.arrow(id, index),
+        .hole = list.sourceText(a[Hole]),
+        .tot = list.sourceText(a[Tot]),
+        .scoreText = list.sourceText(a[Score]),
+    });
 }
 
 QVariantList championshipInfo(const rt::XmlElement& root, const MainSwf& shell, const QString& updated) {
@@ -215,7 +220,7 @@ void FeedsManager::_readLeaderboard(const rt::XmlDocument& doc) {
     if (board.players.empty()) // the failure route hands the cached rows again, or the panel
         throw FeedReadError("leaderboard without players");
 
-    LeaderboardList list = listFor(board);
+    LeaderboardList list = listFor(board, doc);
     _followPlayerLeaderBoard.clear();
     _followPlayerLeaderBoard.reserve(qsizetype(board.players.size()));
     MainSwf* shell = docClass();
@@ -250,6 +255,7 @@ void FeedsManager::_readFollowing(const rt::XmlDocument& doc) {
 
     MainSwf* shell = docClass();
     LeaderboardList list;
+    list.holdSource(doc.shared());
     const PreviousPlaces previous(_positionArray);
     QList<int> positions(qsizetype(board.players.size()), 0);
     // The field the follow picker offers: a user who opens Following before the Leaderboard
@@ -275,7 +281,7 @@ void FeedsManager::_readLeaderboardLandscape(const rt::XmlDocument& doc) {
     if (board.players.empty())
         throw FeedReadError("leaderboard without players");
 
-    LeaderboardList list = listFor(board);
+    LeaderboardList list = listFor(board, doc);
     _followPlayerLeaderBoard.clear();
     MainSwf* shell = docClass();
     if (shell)

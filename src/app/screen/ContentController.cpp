@@ -558,10 +558,13 @@ void ContentController::playRadio(bool on) {
     if (!doc)
         return;
     if (on) {
-        if (!_isStreamAddress(doc->live_audiostream))
+        // Only a radio that opened counts as playing: a tap that plays nothing (radio off, no stream,
+        // an overlay already shown) leaves no stop to report with the next video.
+        if (!doc->live_audio || !_isStreamAddress(doc->live_audiostream))
             return;
         _videoManager->setDocClass(doc);
-        _videoManager->launchVideo(doc->live_audiostream, QStringLiteral("Live Radio"), QStringLiteral("radio"));
+        if (!_videoManager->launchVideo(doc->live_audiostream, QStringLiteral("Live Radio"), QStringLiteral("radio")))
+            return;
         doc->radioPlaying = true;
         doc->trackEvent(QStringLiteral("RiziDidu/Radio/PlayRadio"));
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
+#include "player/video/VideoDocument.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -34,7 +35,7 @@ class TabController;
 // The app's root display object: splash, screen geometry, the four layers, connectivity, the
 // followed players, the configuration settings and broadcast windows, and the shared operations
 // every screen reaches through its docClass.
-class MainSwf : public rt::MovieClip {
+class MainSwf : public rt::MovieClip, public VideoDocument {
 public:
     using Row = QStringList;
     using Rows = QList<QStringList>;
@@ -63,7 +64,11 @@ public:
     // ---- shared operations ----
     void debugTrace(const QVariant& value);
     void trackPageView(const QString& page);
-    void trackEvent(const QString& label);
+    void trackEvent(const QString& label) override;
+    // The video overlay lies on the shell, above every app layer.
+    rt::DisplayObjectContainer& overlayParent() override { return *this; }
+    int overlayScreenWidth() const override { return _screenWidth; }
+    int overlayScreenHeight() const override { return _screenHeight; }
     std::shared_ptr<rt::Bitmap> convertToBitmap(const rt::DisplayObject& source, bool transparent, double width,
                                                 double height);
     // A row of a long list flattened in place: what it drew becomes one picture, its only child. The

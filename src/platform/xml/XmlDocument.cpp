@@ -2,13 +2,16 @@
 
 namespace rt {
 
-XmlDocument::XmlDocument() : doc_(std::make_unique<pugi::xml_document>()) {}
+XmlDocument::XmlDocument() : doc_(std::make_shared<pugi::xml_document>()) {}
 XmlDocument::XmlDocument(XmlDocument &&) noexcept = default;
 XmlDocument &XmlDocument::operator=(XmlDocument &&) noexcept = default;
 XmlDocument::~XmlDocument() = default;
 
 bool XmlDocument::parse(const QByteArray &bytes) {
-    doc_->reset();
+    if (doc_.use_count() > 1) // someone still reads the last one
+        doc_ = std::make_shared<pugi::xml_document>();
+    else
+        doc_->reset();
     ok_ = false;
     error_.clear();
     errorOffset_ = -1;

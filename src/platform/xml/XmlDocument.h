@@ -25,9 +25,12 @@ public:
     // The document element; null when parsing failed.
     XmlElement root() const;
     const pugi::xml_document &document() const { return *doc_; }
+    // The parsed document, for a reader whose results point into its texts: they stay valid while
+    // the pointer is held, whatever this object parses next.
+    std::shared_ptr<const pugi::xml_document> shared() const { return doc_; }
 
 private:
-    std::unique_ptr<pugi::xml_document> doc_;
+    std::shared_ptr<pugi::xml_document> doc_;
     bool ok_ = false;
     QString error_;
     qint64 errorOffset_ = -1;

@@ -12,7 +12,9 @@
 #include "platform/log/DebugLog.h"
 #include "platform/net/FakeNetwork.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/display/Stage.h"
 #include "platform/xml/XmlDocument.h"
+#include "player/video/VideoManager.h"
 #include "toolkit/control/AppContext.h"
 
 #include <QTimeZone>
@@ -219,6 +221,19 @@ protected:
     int requests(const QString& url) const { return net->requestCount(url); }
     QString lastRequest() const { return net->requests().empty() ? QString() : net->requests().back().url; }
 };
+
+// Done on the video overlay, as a finger presses it; the overlay goes on the next turn.
+inline void closeVideoOverlay(rt::Platform& platform) {
+    auto vm = VideoManager::getInstance();
+    ASSERT_TRUE(vm->header) << "no overlay shown";
+    auto done = vm->header->getChildByName(QStringLiteral("doneBtn"));
+    ASSERT_TRUE(done);
+    const QPointF p = done->getBounds(&platform.stage()).center();
+    platform.stage().pointerDown(p.x(), p.y());
+    platform.stage().pointerUp(p.x(), p.y());
+    platform.scheduler().advance(40);
+    ASSERT_FALSE(vm->videoAdded);
+}
 
 } // namespace testing_support
 } // namespace fenmark

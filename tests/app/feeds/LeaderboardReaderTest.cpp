@@ -186,10 +186,10 @@ TEST_F(LeaderboardReaderTest, ParRelativeScoreTotalAndFieldsFromTheAttributes) {
     EXPECT_TRUE(bare.roundData.round1.isEmpty());
 }
 
-// Record texts are kept by the list, not by the document: they read as QString::fromUtf8 reads the
-// feed's bytes (ASCII, other characters, bytes that are no UTF-8, long and capped texts, a field
-// large enough to fill more than one block), and a copy of the list keeps them after the reader
-// has replaced its cache.
+// Record texts are kept by the list (its own texts and the document it holds): they read as
+// QString::fromUtf8 reads the feed's bytes (ASCII, other characters, bytes that are no UTF-8, long
+// and capped texts, a field large enough to fill more than one block), and a copy of the list
+// keeps them after the reader has replaced its cache.
 TEST_F(LeaderboardReaderTest, RecordTextsReadAsTheFeedWroteThemAndLiveWithTheirList) {
     const QByteArray invalid = "Bad \xC3( byte";
     const QString longName = QString(40, QChar('L')); // past the short-text route
@@ -224,6 +224,7 @@ TEST_F(LeaderboardReaderTest, RecordTextsReadAsTheFeedWroteThemAndLiveWithTheirL
     ASSERT_EQ(fm->leaderboardArray().size(), 1);
     EXPECT_EQ(byId(copy, 3)->playerName, longName);
     EXPECT_EQ(byId(copy, 999)->playerName, QString::fromUtf8(invalid));
+    EXPECT_EQ(byId(copy, 999)->currentRank, QStringLiteral("Té")); // read from the document the copy holds
 }
 
 TEST_F(LeaderboardReaderTest, SortIsPositionThenNameDescendingWithMissingPositionsLast) {

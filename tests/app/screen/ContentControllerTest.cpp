@@ -17,6 +17,8 @@
 #include "platform/log/DebugLog.h"
 #include "platform/net/FakeNetwork.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/text/TextField.h"
+#include "player/ams/AMSPlayer.h"
 #include "player/video/VideoManager.h"
 #include "toolkit/components/loaders/SpinningLoader.h"
 #include "toolkit/control/AppContext.h"
@@ -566,9 +568,16 @@ TEST_F(ControllerTest, VideoAndRadioLaunchThroughTheVideoManager) {
     EXPECT_EQ(vm->launches()[0].title, "Hole 18");
     EXPECT_EQ(vm->launches()[0].type, "ams") << "the retry keeps the kind";
     EXPECT_EQ(vm->docClass(), shell.get());
+    // The overlay lies on the shell above every app layer: the live player, then its header.
+    ASSERT_TRUE(vm->ams() && vm->header);
+    EXPECT_LT(shell->getChildIndex(shell->appLayer().get()), shell->getChildIndex(vm->ams().get()));
+    EXPECT_LT(shell->getChildIndex(vm->ams().get()), shell->getChildIndex(vm->header.get()));
+    EXPECT_EQ(vm->header->child<rt::TextField>(QStringLiteral("titleText"))->text(), QStringLiteral("Hole 18"));
 
     // The radio launches whether reachable or not, and the next video marks it stopped.
+    testing_support::closeVideoOverlay(*platform);
     shell->connection = false;
+    shell->live_audio = true;
     cc->playRadio(true);
     ASSERT_EQ(vm->launches().size(), 2u);
     EXPECT_EQ(vm->launches()[1].url, "rtmp://streams.test/live/radio");
@@ -576,6 +585,7 @@ TEST_F(ControllerTest, VideoAndRadioLaunchThroughTheVideoManager) {
     EXPECT_EQ(vm->launches()[1].type, "radio");
     EXPECT_TRUE(shell->radioPlaying);
     shell->connection = true;
+    testing_support::closeVideoOverlay(*platform);
     cc->addVideo(item);
     EXPECT_EQ(vm->launches()[2].type, "kamp");
     EXPECT_FALSE(shell->radioPlaying);
@@ -600,6 +610,8 @@ TEST_F(ControllerTest, OnlyStreamAddressesLaunchAndNoneLeavesItsCredentialsInThe
     const QString secret = QStringLiteral("rtmp://fan:s3cret@live.test:1935/app/s?token=abc#key");
     item->setProp(QStringLiteral("videoStreamUrl"), secret);
     cc->addVideo(item, QStringLiteral("ams"));
+    testing_support::closeVideoOverlay(*platform);
+    shell->live_audio = true;
     shell->live_audiostream = QStringLiteral("rtmp://fan:s3cret@live.test/radio#key");
     cc->playRadio(true);
     ASSERT_EQ(vm->launches().size(), 2u);
@@ -625,3 +637,67 @@ TEST_F(ControllerTest, CreationOrderAndTheSingletonGuard) {
 }
 
 } // namespace
+
+namespace {
+// The app's analytics events as the queue took them, without the base path.
+QStringList trackedEvents(rt::Platform& platform) {
+    const QString added = QStringLiteral("[TrackingManager] Added event: Button:Click:") + MainSwf::GA_BASE_TRACKING_STRING;
+    QStringList out;
+    for (const QString& line : platform.log().lines())
+        if (line.contains(added))
+            out << line.mid(line.indexOf(added) + added.size());
+    return out;
+}
+} // namespace
+
+TEST_F(ControllerTest, OnlyARadioThatOpenedIsReportedStoppedByTheNextVideo) {
+    auto vm = VideoManager::getInstance();
+    shell->connection = true;
+    auto item = std::make_shared<rt::Sprite>();
+    item->setProp(QStringLiteral("videoStreamUrl"), QStringLiteral("http://v.test/clip.mp4"));
+    item->setProp(QStringLiteral("title"), QStringLiteral("Clip"));
+    const QString stop = QStringLiteral("RiziDidu/Radio/StopRadio");
+
+    // Taps that play nothing: the radio switched off, no stream address, an overlay already shown.
+    struct Case {
+        const char* name;
+        bool radioOn;
+        const char* stream;
+        bool overlayShown;
+    };
+    const Case cases[] = {
+        {"radio off", false, "rtmp://streams.test/live/radio", false},
+        {"no address", true, "", false},
+        {"undefined", true, "undefined", false},
+        {"overlay shown", true, "rtmp://streams.test/live/radio", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell->live_audio = c.radioOn;
+        shell->live_audiostream = QString::fromLatin1(c.stream);
+        if (c.overlayShown)
+            cc->addVideo(item);
+        const qsizetype before = trackedEvents(*platform).size();
+        cc->playRadio(true);
+        EXPECT_FALSE(shell->radioPlaying);
+        EXPECT_FALSE(trackedEvents(*platform).mid(before).contains(QStringLiteral("RiziDidu/Radio/PlayRadio")));
+        if (vm->videoAdded)
+            testing_support::closeVideoOverlay(*platform);
+        cc->addVideo(item);
+        EXPECT_FALSE(trackedEvents(*platform).mid(before).contains(stop)) << qPrintable(trackedEvents(*platform).join(' '));
+        testing_support::closeVideoOverlay(*platform);
+    }
+
+    // The radio that played and was closed is reported stopped once, with the next video.
+    shell->live_audio = true;
+    shell->live_audiostream = QStringLiteral("rtmp://streams.test/live/radio");
+    cc->playRadio(true);
+    ASSERT_TRUE(shell->radioPlaying);
+    testing_support::closeVideoOverlay(*platform);
+    const qsizetype before = trackedEvents(*platform).size();
+    cc->addVideo(item);
+    EXPECT_EQ(trackedEvents(*platform).mid(before).count(stop), 1);
+    testing_support::closeVideoOverlay(*platform);
+    cc->addVideo(item);
+    EXPECT_EQ(trackedEvents(*platform).mid(before).count(stop), 1);
+}

@@ -469,6 +469,7 @@ TEST_F(CourseViewTest, InformationPageShowsTheStoryScrollsWhenLongAndClosesBackT
     tap(centre(*stats->videoButton()));
     ASSERT_EQ(videos(), QStringList{"http://media.test/holes/1.mp4"});
     EXPECT_EQ(stats->videoButton()->prop("title").toString(), QStringLiteral("The 1st"));
+    closeVideoOverlay(*platform);
 
     // The info button carries what the information page shows.
     const auto& info = stats->infoBtn();

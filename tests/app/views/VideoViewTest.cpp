@@ -163,6 +163,7 @@ TEST_F(VideoViewTest, ShortListTapsPlayAndALongListPlaysOnlyWhenNotDragged) {
     EXPECT_EQ(launches()[0].url, QStringLiteral("http://v.test/first.mp4"));
     EXPECT_EQ(launches()[0].title, QStringLiteral("first"));
     EXPECT_EQ(launches()[0].type, QStringLiteral("kamp"));
+    closeVideoOverlay(*platform);
     tap(centre(*segments()[1]));
     EXPECT_EQ(launches().size(), 1u) << "an address that is no stream is not handed on";
 
@@ -234,6 +235,7 @@ TEST_F(VideoViewTest, LivePanelsFollowTheBroadcastStatusOfTheMoment) {
             EXPECT_EQ(launches().back().url, QStringLiteral("rtmp://streams.test/live/holes"));
             EXPECT_EQ(launches().back().title, QStringLiteral("Live Hole Coverage"));
             EXPECT_EQ(launches().back().type, QStringLiteral("ams"));
+            closeVideoOverlay(*platform);
         }
     }
 }

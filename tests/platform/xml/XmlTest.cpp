@@ -126,6 +126,15 @@ TEST(Xml, BadInputIsReportedNotThrown) {
     EXPECT_EQ(doc.root().name(), "b");
     EXPECT_FALSE(doc.parse("<"));
     EXPECT_TRUE(doc.root().isNull());
+
+    // A document someone still holds is left alone by the next parse, failed or not.
+    ASSERT_TRUE(doc.parse("<held attr=\"kept\"/>"));
+    const std::shared_ptr<const pugi::xml_document> held = doc.shared();
+    EXPECT_FALSE(doc.parse("<"));
+    ASSERT_TRUE(doc.parse("<other attr=\"new\"/>"));
+    EXPECT_STREQ(held->document_element().name(), "held");
+    EXPECT_STREQ(held->document_element().attribute("attr").value(), "kept");
+    EXPECT_EQ(doc.root().name(), "other");
 }
 
 TEST(Xml, DeclaredEncodingsAreDecoded) {

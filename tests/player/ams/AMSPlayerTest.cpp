@@ -190,6 +190,26 @@ TEST_F(AMSPlayerTest, CloseBeforeAnyStreamStillSendsEventClose) {
     EXPECT_FALSE(player->playing()) << "only a stream plays";
 }
 
+// As the app lays it: 762 by 437 on the portrait 480 by 800 stage, turned a quarter clockwise
+// beside the 43-pixel header. Every button of the bar lies inside the player, so the mask
+// hides none of them and each takes its press.
+TEST_F(AMSPlayerTest, AtTheAppsSizeEveryButtonLiesInsideThePlayerAndClosePresses) {
+    platform.stage().setSize(480, 800);
+    player = std::make_shared<AMSPlayer>(762, 437, QString(), true, LIVE);
+    player->addEventListener(AMSPlayer::EVENT_CLOSE, owner.get(), "close", [this](rt::Event &) { ++closes; });
+    player->setPosition(437, 0);
+    player->setRotation(90);
+    platform.stage().addChild(player);
+    for (const auto &b : {bar().playButton(), bar().pauseButton(), bar().closeButton()}) {
+        ASSERT_TRUE(b);
+        const QRectF r = b->getBounds(player.get());
+        EXPECT_GE(r.left(), 0) << b->name().toStdString();
+        EXPECT_LE(r.right(), 762) << b->name().toStdString();
+    }
+    click(bar().closeButton());
+    EXPECT_EQ(closes, 1);
+}
+
 TEST_F(AMSPlayerTest, ErrorsOfTheStreamShowOnTheErrorPanel) {
     struct Case {
         const char *name;
