@@ -97,6 +97,7 @@ QImage& BitmapData::editImage() {
     image();
     build_ = nullptr;
     forget();
+    faded_.clear();
     ++s_pixelsEpoch;
     return image_;
 }
@@ -111,6 +112,7 @@ void BitmapData::endFrame() {
         if (d->lastUse_ == s_frame)
             return false;
         giveBack(d->image_);
+        d->faded_.clear();
         d->listed_ = false;
         return true;
     });
@@ -122,6 +124,7 @@ void BitmapData::draw(const DisplayObject& source, const QTransform& matrix) {
     image(); // a retained picture is drawn over, as it shows now
     build_ = nullptr;
     forget();
+    faded_.clear();
     QPainter p(&image_);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -140,6 +143,7 @@ void BitmapData::draw(const DisplayObject& source, const QTransform& matrix) {
 void BitmapData::drawRetained(Builder build, const QString& drawnFrom) {
     forget();
     image_ = QImage();
+    faded_.clear();
     build_ = std::move(build);
     drawnFrom_.clear();
     retainedFrom_ = drawnFrom.toUtf8();
@@ -154,6 +158,13 @@ void BitmapData::fillRect(const QRect& r, quint32 argb) {
     QPainter p(&editImage());
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(r, QColor::fromRgba(argb));
+}
+
+void BitmapData::paintOn(QPainter& p) const {
+    if (build_)
+        faded_.draw(p, QPointF(0, 0), image());
+    else
+        p.drawImage(QPointF(0, 0), image());
 }
 
 quint32 BitmapData::getPixel32(int x, int y) const {
@@ -187,7 +198,7 @@ void Bitmap::paint(RenderContext& ctx) const {
     if (ctx.painter->testRenderHint(QPainter::SmoothPixmapTransform) != smooth)
         ctx.painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     if (ctx.color.isIdentity())
-        ctx.painter->drawImage(QPointF(0, 0), data_->image());
+        data_->paintOn(*ctx.painter);
     else
         ctx.painter->drawImage(QPointF(0, 0), ctx.color.apply(data_->image()));
 }

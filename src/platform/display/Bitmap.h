@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/display/DisplayObject.h"
+#include "platform/display/FadedPixels.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -40,9 +41,13 @@ public:
     void drawRetained(Builder build, const QString& drawnFrom);
     bool retained() const { return bool(build_); }
     bool holdsPixels() const { return !image_.isNull(); }
+    bool holdsFadedCopy() const { return faded_.holdsPixels(); }
 
     void fillRect(const QRect& r, quint32 argb);
     quint32 getPixel32(int x, int y) const;
+    // Draws the pixels at the painter's transform and opacity; a retained picture keeps a faded copy
+    // for as long as it keeps its pixels.
+    void paintOn(QPainter& p) const;
     QString drawnFrom() const;
 
     // Frame bookkeeping of retained pictures: one used (or kept near the screen) in this frame keeps
@@ -60,6 +65,7 @@ private:
     void forget() const;
 
     mutable QImage image_;
+    mutable FadedPixels faded_;
     QSize size_;
     bool transparent_;
     quint32 fill_;

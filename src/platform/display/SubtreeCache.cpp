@@ -48,6 +48,7 @@ void SubtreeCache::paint(const DisplayObject& node, RenderContext& ctx) {
         cache.seenSerial_ = node.changeSerial();
         const bool firstKept = !cache.matches(node, ctx.color, shape);
         const QRect box = firstKept ? seen : device;
+        cache.faded_.clear();
         if (!settled || box.isEmpty() || box.width() > kMaxSide || box.height() > kMaxSide) {
             cache.pixels_ = QImage();
             node.paint(ctx); // still changing: not worth keeping
@@ -83,7 +84,7 @@ void SubtreeCache::paint(const DisplayObject& node, RenderContext& ctx) {
         cache.pixelsEpoch_ = BitmapData::pixelsEpoch();
     }
     p.setWorldTransform(QTransform());
-    p.drawImage(whole + cache.origin_, cache.pixels_);
+    cache.faded_.draw(p, whole + cache.origin_, cache.pixels_);
 }
 
 } // namespace rt

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/display/ColorTransform.h"
+#include "platform/display/FadedPixels.h"
 
 #include <QImage>
 #include <QPoint>
@@ -23,11 +24,13 @@ public:
                                const QRectF& area);
 
     bool holdsPixels() const { return !pixels_.isNull(); }
+    bool holdsFadedCopy() const { return faded_.holdsPixels(); }
 
 private:
     bool matches(const DisplayObject& node, const ColorTransform& color, const QTransform& shape) const;
 
     QImage pixels_;
+    FadedPixels faded_;
     QPoint origin_;         // device position of the pixels' top left corner
     QTransform shape_;      // the device transform less its whole-pixel offset
     ColorTransform color_;

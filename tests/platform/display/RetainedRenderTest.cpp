@@ -253,6 +253,81 @@ TEST(RetainedBitmaps, OnlyRowsNearTheScreenHoldPixelsAndTheyShowWhatWasDrawn) {
     EXPECT_EQ(BitmapData::retainedWithPixels(), 0u);
 }
 
+TEST(FadedPictures, DimmedRowsBlitTheSamePixelsFromAFadedCopy) {
+    // Dimmed rows at alphas whose constant blend rounds in different ways, some half a pixel off the
+    // grid; the first frame blends them at the painter's opacity, the next ones from faded copies.
+    const double alphas[] = {0.5, 0.3, 0.01, 0.999, 0.123, 0.75};
+    auto scene = [&](double shift) {
+        auto stage = std::make_shared<Stage>(200, 600);
+        auto list = std::make_shared<Sprite>();
+        for (int i = 0; i < 200; ++i) {
+            auto row = retainedRow(i, 200, 60);
+            row->setAlpha(alphas[i % 6]);
+            row->setX(i % 2 ? 0.5 : 0);
+            list->addChild(row);
+        }
+        list->setY(shift);
+        stage->addChild(list);
+        return std::make_pair(stage, list);
+    };
+    auto [stage, list] = scene(0);
+    const QImage blended = frameOf(*stage);
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(frameOf(*stage), blended) << "frame " << frame;
+    for (int row = 0; row < 6; ++row)
+        EXPECT_TRUE(pictureOf(*list, row).holdsFadedCopy()) << row;
+
+    // Scrolled on: rows that left the screen give their copies back with their pixels; those met show
+    // what a first blend of them shows.
+    const double far = -100 * 60 + 0.5;
+    list->setY(far);
+    frameOf(*stage);
+    const QImage scrolled = frameOf(*stage);
+    EXPECT_FALSE(pictureOf(*list, 0).holdsFadedCopy());
+    EXPECT_FALSE(pictureOf(*list, 0).holdsPixels());
+    EXPECT_TRUE(pictureOf(*list, 100).holdsFadedCopy());
+    EXPECT_EQ(scrolled, frameOf(*scene(far).first));
+
+    // A fade changes the alpha every frame and keeps no copy.
+    for (int frame = 1; frame <= 3; ++frame) {
+        list->setAlpha(1 - 0.2 * frame);
+        auto [fresh, freshList] = scene(far);
+        freshList->setAlpha(1 - 0.2 * frame);
+        EXPECT_EQ(frameOf(*stage), frameOf(*fresh)) << "fade frame " << frame;
+        EXPECT_FALSE(pictureOf(*list, 100).holdsFadedCopy());
+    }
+    // Pictures drawn over show at once, not their old copies.
+    list->setAlpha(1);
+    frameOf(*stage);
+    auto edit = [](const Sprite& l) {
+        auto r = std::static_pointer_cast<DisplayObjectContainer>(l.getChildAt(101));
+        std::static_pointer_cast<Bitmap>(r->getChildAt(0))->bitmapData()->fillRect(QRect(0, 0, 50, 20), 0x80FF0000);
+    };
+    edit(*list);
+    auto [fresh, freshList] = scene(far);
+    edit(*freshList);
+    EXPECT_EQ(frameOf(*stage), frameOf(*fresh));
+}
+
+TEST(FadedPictures, AKeptSubtreeAtAConstantAlphaBlitsTheSamePixelsFromAFadedCopy) {
+    Stage stage(120, 120);
+    auto badge = box(0xFFE9A0, 20.5, 20, 60, 40, 0.6);
+    badge->addChild(box(0x123456, 5, 5, 20, 20));
+    badge->setCacheAsBitmap(true);
+    badge->setAlpha(0.3);
+    stage.addChild(badge);
+    frameOf(stage); // painted, then kept and blended at the painter's opacity
+    const QImage blended = frameOf(stage);
+    EXPECT_FALSE(badge->subtreeCache().holdsFadedCopy());
+    for (int frame = 0; frame < 2; ++frame)
+        EXPECT_EQ(frameOf(stage), blended) << "frame " << frame;
+    EXPECT_TRUE(badge->subtreeCache().holdsFadedCopy());
+    // A change inside makes a new picture and drops the copy of the old one.
+    std::static_pointer_cast<Sprite>(badge->getChildAt(0))->setAlpha(0.5);
+    frameOf(stage);
+    EXPECT_FALSE(badge->subtreeCache().holdsFadedCopy());
+}
+
 TEST(HitTestSearch, LongListsAreSearchedByPositionAndOverlapsStillFindTheTopmost) {
     Stage stage(200, 600);
     auto list = std::make_shared<Sprite>();
