@@ -348,12 +348,30 @@ LeaderboardList& FeedsManager::sortData(LeaderboardList& rows) {
             keys[size_t(k)] = {rows[k].currentPosition, quint32(k)};
         std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     }
+    // A name's first four UTF-16 units, packed so the integers order as the units do; only equal
+    // prefixes need the names compared in full.
+    std::vector<quint64> prefix;
+    auto prefixOf = [&rows](quint32 row) {
+        const QStringView name = rows[row].playerName.view();
+        quint64 p = 0;
+        for (qsizetype u = 0; u < 4; ++u)
+            p = (p << 16) | (u < name.size() ? quint64(name[u].unicode()) : 0);
+        return p;
+    };
     for (auto run = keys.begin(); run != keys.end();) {
         const auto end = std::find_if(run, keys.end(), [run](const auto& k) { return k.first != run->first; });
-        if (end - run > 1)
-            std::stable_sort(run, end, [&rows](const auto& a, const auto& b) {
+        if (end - run > 1) {
+            if (prefix.empty())
+                prefix.resize(size_t(n));
+            for (auto k = run; k != end; ++k)
+                prefix[k->second] = prefixOf(k->second);
+            std::stable_sort(run, end, [&rows, &prefix](const auto& a, const auto& b) {
+                const quint64 pa = prefix[a.second], pb = prefix[b.second];
+                if (pa != pb)
+                    return pb < pa; // names order from the end, as sortByName has it
                 return sortByName(rows[a.second], rows[b.second]) < 0;
             });
+        }
         run = end;
     }
     std::vector<quint32> order;

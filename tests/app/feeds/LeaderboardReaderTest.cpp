@@ -241,6 +241,12 @@ TEST_F(LeaderboardReaderTest, SortIsPositionThenNameDescendingWithMissingPositio
         {{player(1, "E", ""), player(2, "F", "x"), player(3, "G", "10"), player(4, "H", "2")},
          {"G", "H", "F", "E"}},
         {{player(1, "I", "2"), player(2, "J", "12")}, {"J", "I"}}, // numbers, not texts
+        // names alike in their first units and past them, a name that begins another, a unit above
+        // 0x7FFF, and equal names keeping their reading order (read from the end)
+        {{player(1, "Smith", "4"), player(2, "Smithers", "4"), player(3, "Smit", "4"),
+          player(4, QString(QChar(0x771E)), "4"), player(5, "Smithe", "4"), player(6, "Zz", "4"),
+          player(7, "Smit", "4"), player(8, "Sm", "4")},
+         {QString(QChar(0x771E)), "Zz", "Smithers", "Smithe", "Smith", "Smit", "Smit", "Sm"}},
     };
     for (const Case& c : cases) {
         read(QStringLiteral("leaderboard"), board(c.players));
