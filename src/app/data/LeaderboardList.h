@@ -2,6 +2,7 @@
 #include "app/data/LeaderboardData.h"
 #include "app/data/TextStore.h"
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,11 @@ public:
     RecordText sourceText(const char* utf8) const {
         Q_ASSERT(source_);
         return RecordText::utf8(utf8);
+    }
+    // The same for a name, cut to FeedLimits::NAME_LIMIT when read.
+    RecordText sourceName(const char* utf8) const {
+        Q_ASSERT(source_);
+        return RecordText::utf8(utf8, RecordText::NAME - qsizetype(std::strlen(utf8)));
     }
 
     // The records in the order given: order[k] is the index of the record to stand at k.

@@ -48,37 +48,82 @@ bool localNameIs(const char* name, const char* local) {
 // A player's attributes in one pass: looking each name up on its own scans the list every time.
 enum Field { Id, Name, PositionInt, Position, Country, LastPlayed, Tot, Score, ScoreInt, Hole, R1, R2, R3, R4, Fields };
 
+// The names a player carries, found by their first two characters through a table (a branch per
+// name would be mispredicted at every attribute) and then compared whole with the name the entry
+// holds. A name that begins a longer one ("position" of "position_int") is that entry cut at
+// `shortLength`.
+struct FieldName {
+    char name[14] = {}; // NUL-terminated; the first byte 0 for a free entry
+    qint8 field = -1;
+    qint8 shortField = -1;
+    quint8 shortLength = 0;
+};
+
+constexpr unsigned slotOf(const char* name) { return (unsigned(uchar(name[0])) * 5 + uchar(name[1])) & 31; }
+
+struct FieldTable {
+    FieldName entries[32];
+    constexpr FieldTable() {
+        add("id", Id);
+        add("name", Name);
+        add("position_int", PositionInt, Position, 8);
+        add("country", Country);
+        add("last_played", LastPlayed);
+        add("tot", Tot);
+        add("score_int", ScoreInt, Score, 5);
+        add("hole", Hole);
+        add("r1", R1);
+        add("r2", R2);
+        add("r3", R3);
+        add("r4", R4);
+    }
+    constexpr void add(const char* name, Field field, Field shortField = Fields, quint8 shortLength = 0) {
+        FieldName& f = entries[slotOf(name)];
+        for (int i = 0; name[i]; ++i)
+            f.name[i] = name[i];
+        f.field = qint8(field);
+        f.shortField = qint8(shortField);
+        f.shortLength = shortLength;
+    }
+    // The field named `name`, or Fields for a name the records do not take.
+    constexpr int fieldOf(const char* name) const {
+        const FieldName& f = entries[slotOf(name)];
+        // A free entry stops at once: a name is never empty.
+        qsizetype i = 0;
+        while (f.name[i] && name[i] == f.name[i])
+            ++i;
+        if (f.name[i] == '\0' && name[i] == '\0')
+            return f.field;
+        return i == f.shortLength && name[i] == '\0' ? int(f.shortField) : int(Fields);
+    }
+};
+constexpr FieldTable FIELD_NAMES;
+static_assert(FIELD_NAMES.fieldOf("position") == Position && FIELD_NAMES.fieldOf("score_int") == ScoreInt &&
+                  FIELD_NAMES.fieldOf("r4") == R4 && FIELD_NAMES.fieldOf("posit") == Fields,
+              "the table holds every name apart");
+
 struct PlayerAttributes {
-    const char* v[Fields];
+    const char* v[Fields + 1]; // the last takes the names no field has
     explicit PlayerAttributes(const pugi::xml_node& n) {
         std::fill(std::begin(v), std::end(v), "");
         unsigned seen = 0;
-        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-            const int f = fieldOf(a.name());
-            if (f >= 0 && !(seen & (1u << f))) { // the first of a name, as a lookup by name would find
-                seen |= 1u << f;
-                v[f] = a.value();
-            }
+        if (!*n.first_attribute().name())
+            return;
+        // One call a step: the iterator's handle is advanced in place (next_attribute() builds a
+        // new one through two calls), and read through the pointer it gives once. A parsed
+        // attribute always has a name: the empty one past the last ends the walk.
+        pugi::xml_attribute_iterator it = n.attributes_begin();
+        const pugi::xml_attribute* a = it.operator->();
+        for (const char* name = a->name(); *name; ++it, name = a->name()) {
+            const int f = FIELD_NAMES.fieldOf(name);
+            const char* value = a->value();
+            const unsigned bit = 1u << f;
+            v[f] = seen & bit ? v[f] : value; // the first of a name, as a lookup by name would find
+            seen |= bit;
         }
     }
     const char* operator[](Field f) const { return v[f]; }
     int integer(Field f) const { return feednumber::integer(v[f]); }
-
-    static int fieldOf(const char* name) {
-        switch (name[0]) {
-        case 'i': return is(name, "id") ? Id : -1;
-        case 'n': return is(name, "name") ? Name : -1;
-        case 'p': return is(name, "position_int") ? PositionInt : is(name, "position") ? Position : -1;
-        case 'c': return is(name, "country") ? Country : -1;
-        case 'l': return is(name, "last_played") ? LastPlayed : -1;
-        case 't': return is(name, "tot") ? Tot : -1;
-        case 's': return is(name, "score") ? Score : is(name, "score_int") ? ScoreInt : -1;
-        case 'h': return is(name, "hole") ? Hole : -1;
-        case 'r':
-            return name[1] >= '1' && name[1] <= '4' && name[2] == '\0' ? R1 + (name[1] - '1') : -1;
-        default: return -1;
-        }
-    }
 };
 
 // The score of the last round that has one, read from the feed's text in place.
@@ -167,32 +212,24 @@ private:
     int shift_ = 28;
 };
 
-// A read's list, with room for its players and their names, holding the document the other
-// texts are read from.
+// A read's list, with room for its players, holding the document their texts are read from.
 LeaderboardList listFor(const Board& board, const rt::XmlDocument& doc) {
     LeaderboardList list;
-    list.reserve(qsizetype(board.players.size()), qsizetype(board.players.size()) * 24);
+    list.reserve(qsizetype(board.players.size()));
     list.holdSource(doc.shared());
     return list;
 }
 
-// A name, cut to FeedLimits::NAME_LIMIT.
-inline RecordText nameText(TextStore& texts, const char* text) {
-    const RecordText t = texts.keepUtf8(text);
-    return t.size() <= FeedLimits::NAME_LIMIT ? t : texts.keep(FeedLimits::name(t.toString()));
-}
-
 LeaderboardData& record(LeaderboardList& list, const PlayerAttributes& a, const PreviousPlaces& previous,
                         qsizetype index) {
-    TextStore& texts = list.texts();
     const int id = a.integer(Id);
     // Every field given, in order: a record cleared first and then filled costs a block clear.
     return list.append(LeaderboardData{
         .playerID = id,
-        .playerName = nameText(texts, a[Name]),
+        .playerName = list.sourceName(a[Name]),
         .currentPosition = *a[PositionInt] ? a.integer(PositionInt) : 0,
         .currentRank = list.sourceText(a[Position]),
-        .country = nameText(texts, a[Country]),
+        .country = list.sourceName(a[Country]),
         .numberOfHolesPlayed = a.integer(LastPlayed),
         .parRelativeScore = parRelative(a),
         .status = {},
@@ -348,23 +385,16 @@ LeaderboardList& FeedsManager::sortData(LeaderboardList& rows) {
             keys[size_t(k)] = {rows[k].currentPosition, quint32(k)};
         std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     }
-    // A name's first four UTF-16 units, packed so the integers order as the units do; only equal
-    // prefixes need the names compared in full.
+    // A name's first four UTF-16 units as one integer; only equal ones need the names compared
+    // in full.
     std::vector<quint64> prefix;
-    auto prefixOf = [&rows](quint32 row) {
-        const QStringView name = rows[row].playerName.view();
-        quint64 p = 0;
-        for (qsizetype u = 0; u < 4; ++u)
-            p = (p << 16) | (u < name.size() ? quint64(name[u].unicode()) : 0);
-        return p;
-    };
     for (auto run = keys.begin(); run != keys.end();) {
         const auto end = std::find_if(run, keys.end(), [run](const auto& k) { return k.first != run->first; });
         if (end - run > 1) {
             if (prefix.empty())
                 prefix.resize(size_t(n));
             for (auto k = run; k != end; ++k)
-                prefix[k->second] = prefixOf(k->second);
+                prefix[k->second] = rows[k->second].playerName.leadingUnits();
             std::stable_sort(run, end, [&rows, &prefix](const auto& a, const auto& b) {
                 const quint64 pa = prefix[a.second], pb = prefix[b.second];
                 if (pa != pb)
@@ -383,7 +413,7 @@ LeaderboardList& FeedsManager::sortData(LeaderboardList& rows) {
 }
 
 int FeedsManager::sortByName(const LeaderboardData& a, const LeaderboardData& b) {
-    return sortStrings(b.playerName.view(), a.playerName.view());
+    return RecordText::compare(b.playerName, a.playerName);
 }
 
 int FeedsManager::sortByPosition(const LeaderboardData& a, const LeaderboardData& b) {

@@ -265,6 +265,96 @@ TEST_F(LeaderboardReaderTest, SortIsPositionThenNameDescendingWithMissingPositio
     EXPECT_EQ(rows[3].currentPosition, 0);
 }
 
+// Names tied on a position order by their UTF-16 code units as the screens decode them (cut to
+// NAME_LIMIT), however the feed's bytes read: ASCII, accents, a character beyond 16 bits (whose
+// UTF-16 units order below U+E000 although its UTF-8 bytes order above), bytes that are no UTF-8,
+// names cut with their ellipsis, and names alike in their first units.
+TEST_F(LeaderboardReaderTest, TiedNamesOrderByTheirDecodedUnitsWhateverTheirBytes) {
+    const QByteArray combining = QByteArray("ABCD") + QByteArray(120 * 1, 'x').replace("x", "\xCC\x81");
+    const QList<QByteArray> names{
+        "Smith", "Smithers", "Smit", "Sm", "smith", "Zed",
+        "\xC3\x89mile",                     // É
+        "Emile", "\xC3\xA9mile",            // é
+        "\xF0\x9F\x98\x80 Grin",            // U+1F600: D83D DE00
+        "\xEE\x80\x80 Private",             // U+E000
+        "\xEF\xBF\xBD Mark",                // U+FFFD, as a bad byte decodes
+        "\xC3( Bad", "\xFF Bad",
+        "Face \xF0\x9F\x98\x80", "Face \xEE\x80\x80", "Face \xC3(", "Face \xC3\xA9", "Face e", // alike in 4 units
+        QByteArray(120, 'A'),               // cut: 99 A and the ellipsis
+        QByteArray(99, 'A') + "B",          // 100 units, kept whole
+        QByteArray(99, 'A'),
+        combining,                          // cut before the D its marks belong to: "ABC…"
+        "ABCE", "ABC", "ABCD",
+    };
+    QStringList players;
+    int id = 1;
+    for (const QByteArray& n : names)
+        players << QStringLiteral(R"(id="%1" position_int="7" name=")").arg(id++) + QString::fromLatin1(n.toHex()) + '"';
+    QByteArray xml = board(players);
+    for (const QByteArray& n : names) // the names' own bytes, past what QString would make of them
+        xml.replace('"' + n.toHex() + '"', '"' + n + '"');
+
+    read(QStringLiteral("leaderboard"), xml);
+    QStringList expected;
+    for (const QByteArray& n : names)
+        expected << FeedLimits::name(QString::fromUtf8(n));
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString& a, const QString& b) { return QStringView(b).compare(a) < 0; });
+    EXPECT_EQ(namesOf(fm->leaderboardArray()), expected);
+    EXPECT_EQ(byId(fm->leaderboardArray(), int(names.indexOf(combining)) + 1)->playerName.toString(),
+              QStringLiteral("ABC") + QChar(0x2026));
+}
+
+// A player's attributes are taken by their exact names, the first of a name where one is written
+// twice; names that begin, end or resemble a field's name fill nothing.
+TEST_F(LeaderboardReaderTest, AttributesFillTheirFieldsByExactNameOnly) {
+    const char* nearNames[] = {"i", "ids", "nam", "names", "Name", "positio", "position_", "position_in",
+                               "position_ints", "positionint", "countr", "last_playe", "to", "tots",
+                               "scor", "score_", "score_in", "scores", "hol", "r", "r0", "r5", "r12",
+                               "rr", "xid", "p:x", "co", "la", "sc", "ho", "na"};
+    QStringList players;
+    int id = 1;
+    for (const char* n : nearNames)
+        players << QStringLiteral(R"(id="%1" %2="42")").arg(id++).arg(QString::fromLatin1(n));
+    // every field, in an order of its own, then each name again
+    players << QStringLiteral(R"(r4="-1" r3="-2" r2="-3" r1="-4" hole="F" score="-9" tot="270" last_played="18" )"
+                              R"(country="SWE" position="T3" position_int="3" name="Ole" id="900" )"
+                              R"(id="901" name="Other" position_int="9" position="9" country="X" last_played="1" )"
+                              R"(tot="1" score="+1" hole="1" r1="1" r2="1" r3="1" r4="1")");
+    read(QStringLiteral("leaderboard"), board(players));
+    const LeaderboardList& rows = fm->leaderboardArray();
+    ASSERT_EQ(rows.size(), std::size(nearNames) + 1);
+
+    for (id = 1; id <= int(std::size(nearNames)); ++id) {
+        const LeaderboardData* d = byId(rows, id);
+        ASSERT_TRUE(d) << nearNames[id - 1];
+        const QString what = QString::fromLatin1(nearNames[id - 1]);
+        EXPECT_TRUE(d->playerName.isEmpty() && d->country.isEmpty() && d->currentRank.isEmpty()) << qPrintable(what);
+        EXPECT_EQ(d->currentPosition, 0) << qPrintable(what);
+        EXPECT_EQ(d->numberOfHolesPlayed, 0) << qPrintable(what);
+        EXPECT_TRUE(std::isnan(d->parRelativeScore)) << qPrintable(what);
+        EXPECT_EQ(d->total, 0) << qPrintable(what);
+        EXPECT_TRUE(d->hole.isEmpty() && d->tot.isEmpty() && d->scoreText.isEmpty()) << qPrintable(what);
+        EXPECT_TRUE(d->roundData.round1.isEmpty() && d->roundData.round4.isEmpty()) << qPrintable(what);
+    }
+    const LeaderboardData* full = byId(rows, 900);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->playerName, QStringLiteral("Ole"));
+    EXPECT_EQ(full->country, QStringLiteral("SWE"));
+    EXPECT_EQ(full->currentRank, QStringLiteral("T3"));
+    EXPECT_EQ(full->currentPosition, 3);
+    EXPECT_EQ(full->numberOfHolesPlayed, 18);
+    EXPECT_EQ(full->tot, QStringLiteral("270"));
+    EXPECT_EQ(full->scoreText, QStringLiteral("-9"));
+    EXPECT_EQ(full->total, -9);
+    EXPECT_EQ(full->hole, QStringLiteral("F"));
+    EXPECT_EQ(full->roundData.round1, QStringLiteral("-4"));
+    EXPECT_EQ(full->roundData.round2, QStringLiteral("-3"));
+    EXPECT_EQ(full->roundData.round3, QStringLiteral("-2"));
+    EXPECT_EQ(full->parRelativeScore, -1);
+    EXPECT_EQ(byId(rows, 901), nullptr);
+}
+
 TEST_F(LeaderboardReaderTest, ArrowsCompareWithThePreviousReadWhicheverReaderItWas) {
     const QString lb = QStringLiteral("leaderboard");
     read(lb, board({player(1, "P1", "1"), player(2, "P2", "2"), player(3, "P3", "3"), player(4, "P4", "4"),
@@ -460,7 +550,7 @@ TEST_F(LeaderboardReaderTest, SampleMidChampionshipReadsTheWholeFieldInOrderWith
         const LeaderboardData& a = rows[i - 1];
         const LeaderboardData& b = rows[i];
         EXPECT_TRUE(a.currentPosition > b.currentPosition ||
-                    (a.currentPosition == b.currentPosition && a.playerName.view() >= b.playerName.view()))
+                    (a.currentPosition == b.currentPosition && a.playerName.toString() >= b.playerName.toString()))
             << qPrintable(a.playerName.toString()) << " before " << qPrintable(b.playerName.toString());
     }
     const LeaderboardData* cut = byId(rows, 30179);

@@ -1,0 +1,66 @@
+#include "app/data/RecordText.h"
+
+#include "app/feeds/FeedLimits.h"
+
+namespace fenmark {
+
+namespace {
+
+// A name of at most this many bytes has at most as many UTF-16 units, so it is never cut.
+constexpr qsizetype UNCUT = FeedLimits::NAME_LIMIT;
+
+int sign(int c) { return (c > 0) - (c < 0); }
+
+quint64 packed(QStringView s) {
+    quint64 p = 0;
+    for (qsizetype u = 0; u < 4; ++u)
+        p = (p << 16) | (u < s.size() ? quint64(s[u].unicode()) : 0);
+    return p;
+}
+
+} // namespace
+
+QString RecordText::decoded() const {
+    if (!isName())
+        return QString::fromUtf8(utf8());
+    const QString s = QString::fromUtf8(utf8(), nameBytes());
+    return nameBytes() <= UNCUT ? s : FeedLimits::name(s);
+}
+
+int RecordText::compare(const RecordText& a, const RecordText& b) {
+    if (a.isName() && b.isName() && a.nameBytes() <= UNCUT && b.nameBytes() <= UNCUT) {
+        // Names neither of which is cut: over ASCII, bytes are their UTF-16 units.
+        const auto* x = reinterpret_cast<const uchar*>(a.utf8());
+        const auto* y = reinterpret_cast<const uchar*>(b.utf8());
+        for (;; ++x, ++y) {
+            if ((*x | *y) >= 0x80)
+                break;
+            if (*x != *y)
+                return *x < *y ? -1 : 1;
+            if (*x == 0)
+                return 0;
+        }
+    }
+    const QString sa = a.size_ < 0 ? a.decoded() : QString();
+    const QString sb = b.size_ < 0 ? b.decoded() : QString();
+    const QStringView va = a.size_ < 0 ? QStringView(sa) : a.view();
+    const QStringView vb = b.size_ < 0 ? QStringView(sb) : b.view();
+    return sign(va.compare(vb, Qt::CaseSensitive));
+}
+
+quint64 RecordText::leadingUnits() const {
+    if (size_ >= 0)
+        return packed(view());
+    if (isName() && nameBytes() <= UNCUT) {
+        const auto* s = reinterpret_cast<const uchar*>(utf8());
+        quint64 p = 0;
+        qsizetype u = 0;
+        for (; u < 4 && s[u] != 0 && s[u] < 0x80; ++u)
+            p = (p << 16) | s[u];
+        if (u == 4 || s[u] == 0)
+            return p << (16 * (4 - u));
+    }
+    return packed(decoded());
+}
+
+} // namespace fenmark
