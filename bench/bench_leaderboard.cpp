@@ -1,9 +1,10 @@
 // Reading the leaderboard (mid championship, as the sample server sends it) into sorted records,
 // with the app's own file store in a temporary folder, beside a bare pugixml parse of the same
-// bytes: the floor no reader beats. A first read has no previous order; a refresh compares with the
-// read before it. Fields of 156, 500 and 2000 players: the larger ones repeat the sample's players
-// under new ids and names, so every record costs what a real one does (of 2000 the app keeps the
-// first FeedLimits::ROWS_LIMIT; the whole document is still parsed).
+// bytes (the same pugixml, linked statically into this program, with the default parse options
+// the app's reader uses too): the floor no reader beats. A first read has no previous order; a
+// refresh compares with the read before it. Fields of 156, 500 and 2000 players: the larger ones
+// repeat the sample's players under new ids and names, so every record costs what a real one does
+// (of 2000 the app keeps the first FeedLimits::ROWS_LIMIT; the whole document is still parsed).
 #include "app/feeds/FeedLimits.h"
 #include "app/feeds/FeedsManager.h"
 #include "app/screen/ContentController.h"

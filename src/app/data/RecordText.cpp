@@ -2,6 +2,8 @@
 
 #include "app/feeds/FeedLimits.h"
 
+#include <algorithm>
+
 namespace fenmark {
 
 namespace {
@@ -23,8 +25,12 @@ quint64 packed(QStringView s) {
 QString RecordText::decoded() const {
     if (!isName())
         return QString::fromUtf8(utf8());
-    const QString s = QString::fromUtf8(utf8(), nameBytes());
-    return nameBytes() <= UNCUT ? s : FeedLimits::name(s);
+    if (nameBytes() <= UNCUT)
+        return QString::fromUtf8(utf8(), nameBytes());
+    // Only the head decides the cut: enough bytes for NAME_LIMIT + 2 whole characters (at most
+    // four bytes each) and the sequence the last byte may begin, so a huge name costs no more.
+    const qsizetype head = std::min(nameBytes(), 4 * (FeedLimits::NAME_LIMIT + 2) + 3);
+    return FeedLimits::name(QString::fromUtf8(utf8(), head));
 }
 
 int RecordText::compare(const RecordText& a, const RecordText& b) {
@@ -54,11 +60,17 @@ quint64 RecordText::leadingUnits() const {
     if (isName() && nameBytes() <= UNCUT) {
         const auto* s = reinterpret_cast<const uchar*>(utf8());
         quint64 p = 0;
+        bool ended = false;
         qsizetype u = 0;
-        for (; u < 4 && s[u] != 0 && s[u] < 0x80; ++u)
-            p = (p << 16) | s[u];
-        if (u == 4 || s[u] == 0)
-            return p << (16 * (4 - u));
+        for (; u < 4; ++u) {
+            const uchar c = ended ? 0 : s[u]; // nothing is read past the end
+            if (c >= 0x80)
+                break;
+            ended = c == 0;
+            p = (p << 16) | c;
+        }
+        if (u == 4)
+            return p;
     }
     return packed(decoded());
 }

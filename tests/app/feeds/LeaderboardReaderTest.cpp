@@ -285,6 +285,8 @@ TEST_F(LeaderboardReaderTest, TiedNamesOrderByTheirDecodedUnitsWhateverTheirByte
         QByteArray(99, 'A'),
         combining,                          // cut before the D its marks belong to: "ABC…"
         "ABCE", "ABC", "ABCD",
+        QByteArray(5000, 'x').replace("x", "\xC3\xA9"), // cut from a head of its bytes
+        QByteArray(300, 'x').replace("x", "\xF0\x9F\x98\x80"), QByteArray(99, 'e') + "\xF0\x9F\x98\x80",
     };
     QStringList players;
     int id = 1;
