@@ -2,7 +2,9 @@
 
 #include "app/feeds/FeedLimits.h"
 
+#include <QtEndian>
 #include <algorithm>
+#include <bit>
 
 namespace fenmark {
 
@@ -35,17 +37,26 @@ QString RecordText::decoded() const {
 
 int RecordText::compare(const RecordText& a, const RecordText& b) {
     if (a.isName() && b.isName() && a.nameBytes() <= UNCUT && b.nameBytes() <= UNCUT) {
-        // Names neither of which is cut: over ASCII, bytes are their UTF-16 units.
-        const auto* x = reinterpret_cast<const uchar*>(a.utf8());
-        const auto* y = reinterpret_cast<const uchar*>(b.utf8());
-        for (;; ++x, ++y) {
-            if ((*x | *y) >= 0x80)
+        // Names neither of which is cut, found equal eight bytes at a time up to the shorter's end.
+        const char* x = a.utf8();
+        const char* y = b.utf8();
+        const qsizetype n = std::min(a.nameBytes(), b.nameBytes());
+        qsizetype d = 0;
+        for (; d + 8 <= n; d += 8) {
+            const quint64 diff = qFromLittleEndian<quint64>(x + d) ^ qFromLittleEndian<quint64>(y + d);
+            if (diff != 0) {
+                d += std::countr_zero(diff) / 8;
                 break;
-            if (*x != *y)
-                return *x < *y ? -1 : 1;
-            if (*x == 0)
-                return 0;
+            }
         }
+        if (d + 8 > n)
+            while (d < n && x[d] == y[d])
+                ++d;
+        // d: the first byte that differs, or the shorter name's end. Equal bytes up to an ASCII
+        // one decode alike; ASCII bytes (and the end) then order as their UTF-16 units.
+        const uchar cx = uchar(x[d]), cy = uchar(y[d]);
+        if ((d == 0 || uchar(x[d - 1]) < 0x80) && cx < 0x80 && cy < 0x80)
+            return cx < cy ? -1 : cx > cy ? 1 : 0;
     }
     const QString sa = a.size_ < 0 ? a.decoded() : QString();
     const QString sb = b.size_ < 0 ? b.decoded() : QString();
