@@ -33,7 +33,8 @@ QStringList engineObjects(const QStringList& objects) {
     QStringList r;
     for (const QString& o : objects)
         if (o.startsWith(QLatin1String("libavcodec")) || o.startsWith(QLatin1String("libavformat")) ||
-            o.startsWith(QLatin1String("librtmp")) || o == QLatin1String(rt::EngineModuleBackend::MODULE_FILE))
+            o.startsWith(QLatin1String("librtmp")) || o.startsWith(QLatin1String("libpulse")) ||
+            o == QLatin1String(rt::EngineModuleBackend::MODULE_FILE))
             r << o;
     return r;
 }
@@ -98,8 +99,15 @@ TEST(EngineModule, IsMappedFromTheFirstPlayOnNotBefore) {
     const QStringList dumps = r.dumps();
     ASSERT_EQ(dumps.size(), 2 * STALL_DUMPS);
     EXPECT_GE(Overlay(Tree(dumps[STALL_DUMPS])).surface(), 0) << "the video did not play";
-    for (const char* object : {"fenmark-engine.so", "libavcodec", "libavformat", "librtmp"})
+    for (const char* object : {"fenmark-engine.so", "libavcodec", "libavformat", "librtmp", "libpulse.so"})
         EXPECT_EQ(after.filter(QLatin1String(object)).size(), 1) << object << " not mapped after the play";
+    // Loaded once, from beside the program.
+    static const QRegularExpression loaded(QStringLiteral("the media engine is loaded from (\\S+) \\((\\d+) ms\\)"));
+    const auto m = loaded.match(r.err);
+    ASSERT_TRUE(m.hasMatch()) << r.err.right(3000).toStdString();
+    EXPECT_EQ(m.captured(1), QStringLiteral(FENMARK_BINARY_DIR "/fenmark-engine.so"));
+    EXPECT_EQ(r.err.count(QStringLiteral("the media engine is loaded")), 1);
+    std::printf("[engine] loaded in %s ms on the first play\n", qPrintable(m.captured(2)));
 }
 
 TEST(EngineModule, WithoutItAVideoShowsTheConnectionErrorAndTheLogSaysWhyOnce) {

@@ -2,6 +2,7 @@
 #include "platform/log/DebugLog.h"
 #include "platform/media/UnavailableConnection.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <dlfcn.h>
 
@@ -32,6 +33,8 @@ MediaBackend* EngineModuleBackend::engine() {
     };
     if (modulePath_.isEmpty() || !QFileInfo(modulePath_).isAbsolute())
         return fail(QStringLiteral("no absolute path for %1").arg(QLatin1String(MODULE_FILE)));
+    QElapsedTimer took;
+    took.start();
     // Every symbol is bound now, so a module that does not fit this executable fails here, not mid-play.
     void* handle = dlopen(QFile::encodeName(modulePath_).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle)
@@ -42,6 +45,8 @@ MediaBackend* EngineModuleBackend::engine() {
     engine_ = std::shared_ptr<MediaBackend>(factory(settings_));
     if (!engine_)
         return fail(QStringLiteral("%1 made no engine").arg(modulePath_));
+    if (auto* p = Platform::currentOrNull())
+        p->log().write(QStringLiteral("[media] the media engine is loaded from %1 (%2 ms)").arg(modulePath_).arg(took.elapsed()));
     return engine_.get();
 }
 
