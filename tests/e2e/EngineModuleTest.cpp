@@ -110,7 +110,7 @@ TEST(EngineModule, IsMappedFromTheFirstPlayOnNotBefore) {
     std::printf("[engine] loaded in %s ms on the first play\n", qPrintable(m.captured(2)));
 }
 
-TEST(EngineModule, WithoutItAVideoShowsTheConnectionErrorAndTheLogSaysWhyOnce) {
+TEST(EngineModule, WithoutItAPlayShowsTheConnectionErrorAndTheLogSaysWhyOnce) {
     const Places& p = places();
     ASSERT_TRUE(p.problem.isEmpty()) << p.problem.toStdString();
     const QPoint done = videoDone({});
@@ -124,22 +124,34 @@ TEST(EngineModule, WithoutItAVideoShowsTheConnectionErrorAndTheLogSaysWhyOnce) {
                 QFile::copy(QStringLiteral(FENMARK_BINARY_DIR "/fenmark"), program));
     FeedServerProcess server;
     ASSERT_TRUE(serveAt(server, sampleRoot()));
-    QTemporaryDir data;
-    AppRun r;
-    r.program = program;
-    Script s = p.toVideos().tap(p.firstVideoPlay).wait(4000).dump().tap(done).wait(1000);
-    s.tap(p.firstVideoPlay).wait(4000).dump();
-    r.start(s.text, data.path(), {}, server.appOptions() + shortMediaTimeouts() + NO_SOUND);
-    ASSERT_TRUE(r.finish()) << "exit " << r.exitCode << "\n" << r.err.right(3000).toStdString();
-    const QStringList d = r.dumps();
-    ASSERT_EQ(d.size(), 2) << r.out.left(2000).toStdString();
-    for (const QString& dump : d) {
-        const QString panel = Overlay(Tree(dump)).error();
-        EXPECT_TRUE(panel.startsWith(QStringLiteral("ERROR\n\nTimed-out trying to establish a connection")))
-            << "panel: \"" << panel.toStdString() << "\"\n" << dump.left(6000).toStdString();
+    // A video twice (the second play must not try again), and the live video.
+    struct Run {
+        const char* name;
+        Script script;
+        int dumps;
+    };
+    const Run runs[] = {
+        {"video", Script(p.toVideos().tap(p.firstVideoPlay).wait(4000).dump().tap(done).wait(1000))
+                      .tap(p.firstVideoPlay).wait(4000).dump(), 2},
+        {"live video", Script(p.toRiziDidu().tap(p.liveVideoPlay).wait(4000).dump()), 1},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        QTemporaryDir data;
+        AppRun r;
+        r.program = program;
+        r.start(run.script.text, data.path(), {}, server.appOptions() + shortMediaTimeouts() + NO_SOUND);
+        ASSERT_TRUE(r.finish()) << "exit " << r.exitCode << "\n" << r.err.right(3000).toStdString();
+        const QStringList d = r.dumps();
+        ASSERT_EQ(d.size(), run.dumps) << r.out.left(2000).toStdString();
+        for (const QString& dump : d) {
+            const QString panel = Overlay(Tree(dump)).error();
+            EXPECT_TRUE(panel.startsWith(QStringLiteral("ERROR\n\nTimed-out trying to establish a connection")))
+                << "panel: \"" << panel.toStdString() << "\"\n" << dump.left(6000).toStdString();
+        }
+        EXPECT_EQ(r.err.count(QStringLiteral("the media engine cannot be loaded")), 1) << r.err.right(3000).toStdString();
+        EXPECT_TRUE(r.err.contains(bin.filePath(QStringLiteral("fenmark-engine.so")))) << r.err.right(3000).toStdString();
     }
-    EXPECT_EQ(r.err.count(QStringLiteral("the media engine cannot be loaded")), 1) << r.err.right(3000).toStdString();
-    EXPECT_TRUE(r.err.contains(bin.filePath(QStringLiteral("fenmark-engine.so")))) << r.err.right(3000).toStdString();
 }
 
 } // namespace
