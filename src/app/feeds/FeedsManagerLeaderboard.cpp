@@ -385,22 +385,28 @@ LeaderboardList& FeedsManager::sortData(LeaderboardList& rows) {
             keys[size_t(k)] = {rows[k].currentPosition, quint32(k)};
         std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     }
-    // A name's first four UTF-16 units as one integer; only equal ones need the names compared
-    // in full.
-    std::vector<quint64> prefix;
+    // Each run of one position by name, each name's first four UTF-16 units as one integer beside
+    // its row: only equal ones need the names compared in full. Rows of equal names keep their
+    // reading order (a run holds its rows in reading order), so the result is a stable sort's.
+    struct Named {
+        quint64 prefix;
+        quint32 row;
+    };
+    std::vector<Named> named;
     for (auto run = keys.begin(); run != keys.end();) {
         const auto end = std::find_if(run, keys.end(), [run](const auto& k) { return k.first != run->first; });
         if (end - run > 1) {
-            if (prefix.empty())
-                prefix.resize(size_t(n));
+            named.clear();
             for (auto k = run; k != end; ++k)
-                prefix[k->second] = rows[k->second].playerName.leadingUnits();
-            std::stable_sort(run, end, [&rows, &prefix](const auto& a, const auto& b) {
-                const quint64 pa = prefix[a.second], pb = prefix[b.second];
-                if (pa != pb)
-                    return pb < pa; // names order from the end, as sortByName has it
-                return sortByName(rows[a.second], rows[b.second]) < 0;
+                named.push_back({rows[k->second].playerName.leadingUnits(), k->second});
+            std::sort(named.begin(), named.end(), [&rows](const Named& a, const Named& b) {
+                if (a.prefix != b.prefix)
+                    return b.prefix < a.prefix; // names order from the end, as sortByName has it
+                const int byName = sortByName(rows[a.row], rows[b.row]);
+                return byName != 0 ? byName < 0 : a.row < b.row;
             });
+            for (size_t k = 0; k < named.size(); ++k)
+                run[qsizetype(k)].second = named[k].row;
         }
         run = end;
     }

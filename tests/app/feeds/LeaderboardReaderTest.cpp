@@ -307,6 +307,15 @@ TEST_F(LeaderboardReaderTest, TiedNamesOrderByTheirDecodedUnitsWhateverTheirByte
     EXPECT_EQ(namesOf(fm->leaderboardArray()), expected);
     EXPECT_EQ(byId(fm->leaderboardArray(), int(names.indexOf(combining)) + 1)->playerName.toString(),
               QStringLiteral("ABC") + QChar(0x2026));
+
+    // Equal names keep their reading order (the document's from its end), whatever else the run holds.
+    read(QStringLiteral("leaderboard"),
+         board({player(1, "Same", "3"), player(2, "Other", "3"), player(3, "Same", "3"), player(4, "Zed", "1"),
+                player(5, "Same", "3"), player(6, "Other", "3")}));
+    QList<int> ids;
+    for (const auto& r : fm->leaderboardArray())
+        ids << r.playerID;
+    EXPECT_EQ(ids, (QList<int>{5, 3, 1, 6, 2, 4}));
 }
 
 // A player's attributes are taken by their exact names, the first of a name where one is written
