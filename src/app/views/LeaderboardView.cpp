@@ -267,25 +267,45 @@ void LeaderboardView::_addRows(const LeaderboardList& rows, bool cut, const QLis
     MainSwf* shell = docClass();
     // The rows keep the records they were built from (and so their texts) for as long as they live.
     const auto kept = std::make_shared<const LeaderboardList>(rows);
-    // One row as drawn: built for the list, and built again whenever its picture is wanted near the
-    // screen (rows keep no tree, only what they show).
-    auto build = [cols, rowHeight, fill](const LeaderboardData& rec, bool cutPlayer) {
-        auto seg = std::make_shared<Seg>();
-        seg->layoutColumns(cols, rowHeight);
-        seg->setPlayerName(rec.playerName.toString());
-        seg->setCurrentPosition(rec.currentPosition);
-        seg->setCurrentRank(rec.currentRank.toString());
-        if (auto dir = seg->template child<rt::MovieClip>(QStringLiteral("direction_arrow"))) {
+    // A row's own fields, written over whatever the tree showed before.
+    auto write = [fill](Seg& seg, const LeaderboardData& rec) {
+        seg.setPlayerName(rec.playerName.toString());
+        seg.setCurrentPosition(rec.currentPosition);
+        seg.setCurrentRank(rec.currentRank.toString());
+        if (auto dir = seg.template child<rt::MovieClip>(QStringLiteral("direction_arrow"))) {
             dir->gotoAndStop(rec.arrowFrame.toString());
             dir->setVisible(false);
         }
         if (rec.numberOfHolesPlayed != 0)
-            seg->setNumberOfHolesPlayed(rec.numberOfHolesPlayed);
+            seg.setNumberOfHolesPlayed(rec.numberOfHolesPlayed);
         else
-            seg->setNumberHole(rec.hole.toString());
-        fill(*seg, rec);
+            seg.setNumberHole(rec.hole.toString());
+        fill(seg, rec);
+    };
+    // One row as drawn: built for the list, and built again whenever its picture is wanted near the
+    // screen (rows keep no tree, only what they show).
+    auto build = [cols, rowHeight, write](const LeaderboardData& rec, bool cutPlayer) {
+        auto seg = std::make_shared<Seg>();
+        seg->layoutColumns(cols, rowHeight);
+        write(*seg, rec);
         seg->setCutLine(cutPlayer);
         return seg;
+    };
+    // A picture wanted again is drawn from the tree the last one was drawn from, its fields written
+    // anew: the rows share one tree instead of each building its own. The cut player's row has its
+    // line and is built on its own; so is a row wanted while the shared tree is still being drawn.
+    auto shared = std::make_shared<std::shared_ptr<Seg>>();
+    auto redraw = [build, write, kept, shared](qsizetype i, bool cutPlayer) -> rt::DisplayObjectPtr {
+        const LeaderboardData& rec = (*kept)[i];
+        if (cutPlayer)
+            return build(rec, true);
+        std::shared_ptr<Seg>& tree = *shared;
+        if (!tree || tree.use_count() > 1) {
+            tree = build(rec, false);
+            return tree;
+        }
+        write(*tree, rec);
+        return tree;
     };
     bool belowCut = false;
     double offset = 0;
@@ -298,10 +318,8 @@ void LeaderboardView::_addRows(const LeaderboardList& rows, bool cut, const QLis
         if (cut && belowCut)
             seg->setAlpha(0.5);
         belowCut = belowCut || cutPlayer;
-        const double h =
-            shell->flattenRow(*seg, true, seg->width(), seg->height(),
-                              [build, kept, i, cutPlayer] { return build((*kept)[i], cutPlayer); })
-                ->height();
+        auto again = [redraw, i, cutPlayer] { return redraw(i, cutPlayer); };
+        const double h = shell->flattenRow(*seg, true, seg->width(), seg->height(), again)->height();
         seg->setY(offset);
         holder.addChild(seg);
         seg->setMouseChildren(false);
