@@ -1,7 +1,8 @@
 #include "MediaFixture.h"
-#include "platform/media/QtAudioOutput.h"
+#include "platform/media/PulseAudioOutput.h"
 
 #include <QCoreApplication>
+#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -25,7 +26,7 @@ std::vector<int16_t> toneOf(int frames) {
 }
 
 // Written from a thread of its own, as the decoder does.
-void writeFromThread(QtAudioOutput& out, const std::vector<int16_t>& samples) {
+void writeFromThread(PulseAudioOutput& out, const std::vector<int16_t>& samples) {
     std::thread([&] { out.write(samples.data(), int(samples.size() / 2)); }).join();
 }
 
@@ -40,10 +41,10 @@ bool pumpUntil(const std::function<bool()>& pred, int maxMs) {
 } // namespace
 
 // The fixture's PulseAudio null sink stands in for a sound card.
-TEST(AudioOutput, QtSinkClockMovesHoldsWhatWasWrittenAndPauses) {
+TEST(AudioOutput, ServerClockMovesHoldsWhatWasWrittenAndPauses) {
     NEED_FIXTURE(env);
     qputenv("PULSE_SERVER", env["PULSE_SERVER"].toUtf8());
-    QtAudioOutput out;
+    PulseAudioOutput out;
     ASSERT_TRUE(out.open(44100, 2)) << "no output on the fixture's null sink";
     std::vector<int16_t> tone(44100 * 2);
     for (size_t i = 0; i < tone.size(); ++i)
@@ -87,30 +88,84 @@ TEST(AudioOutput, WithoutSoundDeviceThePicturePlaysAndOneLineIsLogged) {
     EXPECT_EQ(rig.platform.log().lines().filter("no sound device").size(), 1);
 }
 
-// A sink that found nothing to play waits to be told that sound has come: after a start with nothing
-// written, and after it has played all it was given, sound written later is still played.
-TEST(AudioOutput, QtSinkPlaysWhatComesAfterItRanDry) {
+// An output that found nothing to play still plays what comes later: after a start with nothing
+// written, and after it has played all it was given. All it was given is played out, to the last
+// short piece (the end of a stream waits for that).
+TEST(AudioOutput, OutputPlaysWhatComesAfterItRanDry) {
     NEED_FIXTURE(env);
     qputenv("PULSE_SERVER", env["PULSE_SERVER"].toUtf8());
-    QtAudioOutput out;
+    PulseAudioOutput out;
     ASSERT_TRUE(out.open(44100, 2)) << "no output on the fixture's null sink";
-    pump(300); // the sink's first pulls find the ring empty
+    pump(300); // the server's first requests find nothing
     const std::vector<int16_t> half = toneOf(22050);
     writeFromThread(out, half);
     ASSERT_TRUE(pumpUntil([&] { return out.playedUs() > 0; }, 4000)) << "nothing played of what came after the start";
-    // Until the sink has taken all it was given and finds the ring empty again: the clock stands.
-    qint64 played = -1;
-    for (int i = 0; i < 20 && out.playedUs() != played; ++i) {
-        played = out.playedUs();
-        pump(300);
-    }
-    ASSERT_EQ(out.playedUs(), played) << "the clock does not come to a stand";
+    // The server plays all it was given (the null sink renders in blocks of up to two seconds, so
+    // allow for that); then the clock stands, at what was written.
+    ASSERT_TRUE(pumpUntil([&] { return out.bufferedUs() < 20000; }, 8000)) << "what was written is not played out";
+    qint64 played = out.playedUs();
+    EXPECT_NEAR(double(played), 500000, 25000);
+    pump(300);
+    EXPECT_EQ(out.playedUs(), played) << "the clock does not come to a stand";
+    // A piece shorter than the server's start threshold after it ran dry is played too.
+    const std::vector<int16_t> bit = toneOf(441);
+    writeFromThread(out, bit);
+    EXPECT_TRUE(pumpUntil([&] { return out.bufferedUs() < 2000; }, 8000)) << "a last 10 ms piece is held back";
+    played = out.playedUs();
     writeFromThread(out, half);
-    EXPECT_TRUE(pumpUntil([&] { return out.playedUs() > played; }, 4000)) << "nothing played after the sink ran dry";
+    EXPECT_TRUE(pumpUntil([&] { return out.playedUs() > played; }, 8000)) << "nothing played after the output ran dry";
 
-    // The notice of sound that came just before the close goes nowhere.
+    // Sound that came just before the close goes nowhere.
     writeFromThread(out, half);
     out.close();
     pump(100);
     EXPECT_FALSE(out.isOpen());
+    EXPECT_EQ(out.write(half.data(), 100), 0);
+    EXPECT_EQ(out.playedUs(), 0);
+}
+
+// The decoding thread writes and reads the clock while the app thread opens, pauses, flushes and
+// closes, stream after stream, as closing players at every stage of a start does.
+TEST(AudioOutput, OpenAndCloseWhileTheDecoderWritesManyTimes) {
+    NEED_FIXTURE(env);
+    qputenv("PULSE_SERVER", env["PULSE_SERVER"].toUtf8());
+    const std::vector<int16_t> piece = toneOf(441);
+    for (int round = 0; round < 40; ++round) {
+        PulseAudioOutput out;
+        ASSERT_TRUE(out.open(44100, 2)) << "round " << round;
+        std::atomic<bool> stop{false};
+        std::thread decoder([&] {
+            while (!stop) {
+                out.write(piece.data(), 441);
+                if (out.bufferedUs() > 300000)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                (void)out.playedUs();
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(round % 4 * 15));
+        if (round % 3 == 1)
+            out.setPaused(true);
+        if (round % 3 == 2)
+            out.flush();
+        out.setVolume(0.5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        stop = true;
+        decoder.join();
+        out.close();
+        EXPECT_FALSE(out.isOpen());
+    }
+}
+
+// With no sound server to reach, opening fails cleanly (and starts none): the stream plays its picture.
+TEST(AudioOutput, NoServerMeansNoOutput) {
+    const QByteArray was = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:/nonexistent/fenmark-no-server");
+    PulseAudioOutput out;
+    EXPECT_FALSE(out.open(44100, 2));
+    EXPECT_FALSE(out.isOpen());
+    EXPECT_EQ(out.write(toneOf(10).data(), 10), 0);
+    if (was.isEmpty())
+        qunsetenv("PULSE_SERVER");
+    else
+        qputenv("PULSE_SERVER", was);
 }

@@ -1,7 +1,7 @@
 #include "platform/media/EngineMediaBackend.h"
 #include "platform/Platform.h"
 #include "platform/media/EngineConnection.h"
-#include "platform/media/QtAudioOutput.h"
+#include "platform/media/PulseAudioOutput.h"
 
 namespace rt {
 
@@ -34,7 +34,7 @@ std::unique_ptr<AudioOutput> EngineMediaBackend::createAudioOutput() {
         return audioFactory_();
     if (!options_.audio)
         return nullptr;
-    return std::make_unique<QtAudioOutput>();
+    return std::make_unique<PulseAudioOutput>();
 }
 
 QString EngineMediaBackend::rememberedPort(const QString& host) const {

@@ -11,7 +11,7 @@ namespace rt {
 class Settings;
 
 // The real media backend: RTMP-family connections on librtmp, progressive files and decoding on
-// FFmpeg, sound through Qt Multimedia. Remembers per host the port and protocol that last worked.
+// FFmpeg, sound straight to the sound server. Remembers per host the port and protocol that last worked.
 class EngineMediaBackend : public MediaBackend {
 public:
     struct Options {
