@@ -206,7 +206,7 @@ public:
     }
 
 private:
-    static constexpr size_t kSize = 512;
+    static constexpr size_t kSize = 320;
     static size_t next(size_t i) { return i > 0 ? i - 1 : 0; }
     struct Entry {
         Key key;
