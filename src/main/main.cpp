@@ -15,7 +15,7 @@
 #include "platform/device/RecordingBrowser.h"
 #include "platform/device/ScriptedOrientation.h"
 #include "platform/log/DebugLog.h"
-#include "platform/media/EngineMediaBackend.h"
+#include "platform/media/EngineModuleBackend.h"
 #include "platform/net/QtNetworkBackend.h"
 #include "platform/store/JsonFileStore.h"
 
@@ -67,8 +67,10 @@ void installServices(rt::Platform& platform, const AppSettings& settings) {
     else
         platform.setAnalytics(std::make_shared<rt::RecordingAnalytics>());
     // Videos, live streams and the radio play on the real engine in the window and headless alike
-    // (mediaAudio=off keeps it from the sound device; without one the picture plays alone).
-    platform.setMedia(std::make_shared<rt::EngineMediaBackend>(rt::EngineMediaBackend::optionsFrom(platform.settings())));
+    // (mediaAudio=off keeps it from the sound device; without one the picture plays alone). The
+    // engine is a module beside the program, loaded on the first play.
+    platform.setMedia(std::make_shared<rt::EngineModuleBackend>(rt::EngineModuleBackend::besideExecutable(),
+                                                                platform.settings()));
     if (settings.headless())
         platform.setBrowser(std::make_shared<rt::RecordingBrowser>());
     else

@@ -68,13 +68,14 @@ struct LogMark {
 class AppRun {
 public:
     QProcess process;
+    QString program = QStringLiteral(FENMARK_BINARY_DIR "/fenmark");
     QString out, err;
     int exitCode = -1;
     bool timedOut = false;
 
     void start(const QString& script, const QString& dataDir, const QHash<QString, QString>& env,
                const QStringList& extra = {}) {
-        process.setProgram(QStringLiteral(FENMARK_BINARY_DIR "/fenmark"));
+        process.setProgram(program);
         process.setArguments(QStringList{QStringLiteral("--headless"), QStringLiteral("--script"),
                                          QStringLiteral("-"), QStringLiteral("--data-dir"), dataDir} +
                              extra);

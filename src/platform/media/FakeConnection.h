@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/media/CdnConnection.h"
+#include "platform/media/RequestedConnection.h"
 
 #include <QStringList>
 #include <vector>
@@ -11,16 +11,9 @@ class FakeMediaBackend;
 
 // A scripted CdnConnection for tests: it records what it is asked, and sends what the test tells it
 // to, synchronously from the test's call.
-class FakeConnection : public CdnConnection {
+class FakeConnection : public RequestedConnection {
 public:
     explicit FakeConnection(FakeMediaBackend* backend = nullptr) : backend_(backend) {}
-
-    void setRequestedPort(const QString& port) override { requestedPort_ = port; }
-    QString requestedPort() const override { return requestedPort_; }
-    void setRequestedProtocol(const QString& protocol) override { requestedProtocol_ = protocol; }
-    QString requestedProtocol() const override { return requestedProtocol_; }
-    void setConnectionAuth(const QString& auth) override { auth_ = auth; }
-    QString connectionAuth() const override { return auth_; }
 
     void connect(const QString& hostAndApp) override;
     bool connected() const override { return connected_; }
@@ -52,9 +45,6 @@ public:
 
 private:
     FakeMediaBackend* backend_;
-    QString requestedPort_ = QStringLiteral("any");
-    QString requestedProtocol_ = QStringLiteral("any");
-    QString auth_;
     QString host_;
     QString actualPort_, actualProtocol_;
     QStringList lengthRequests_;

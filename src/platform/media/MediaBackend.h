@@ -8,7 +8,8 @@
 namespace rt {
 
 // The phone's media primitives, reached through Platform::media(): the real engine (librtmp and
-// FFmpeg) or FakeMediaBackend for tests.
+// FFmpeg; the front ends load it as a module through EngineModuleBackend) or FakeMediaBackend for
+// tests.
 class MediaBackend : public Object {
 public:
     ~MediaBackend() override = default;
