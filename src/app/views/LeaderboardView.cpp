@@ -63,6 +63,69 @@ void clearRows(const std::shared_ptr<rt::Sprite>& rows, const rt::Object* owner)
     rows->removeChildren();
 }
 
+// A table row's parts in the order they are painted, each told as still (the same on every row:
+// the halves behind the columns, each score box's tile, the "more" arrow) or not. The picture the
+// still parts were painted into once is left out.
+const QString STILL_PARTS = QStringLiteral("stillParts");
+
+template <class Visit> void eachRowPart(rt::DisplayObjectContainer& row, Visit&& visit) {
+    for (const auto& part : row.children()) {
+        const QString& name = part->name();
+        if (name == STILL_PARTS)
+            continue;
+        auto* box = part->asContainer();
+        if (box && box->getChildByName(QStringLiteral("boxText"))) {
+            for (const auto& k : box->children())
+                visit(*k, k->name() == u"bg");
+        } else {
+            visit(*part, name == u"leftSeg" || name == u"rightSeg" || name == u"arrow");
+        }
+    }
+}
+
+// Paints the row's still parts once into a picture that goes first in the row, and hides them: the
+// row then paints only what changes from row to row over that picture.
+void paintStillPartsOnce(rt::DisplayObjectContainer& row) {
+    std::vector<rt::DisplayObject*> still, moving;
+    eachRowPart(row, [&](rt::DisplayObject& o, bool isStill) {
+        if (o.visible())
+            (isStill ? still : moving).push_back(&o);
+    });
+    for (auto* o : moving)
+        o->setVisible(false);
+    auto picture = std::make_shared<rt::BitmapData>(int(std::ceil(row.width())), int(std::ceil(row.height())), true,
+                                                    0x00000000);
+    picture->draw(row);
+    for (auto* o : moving)
+        o->setVisible(true);
+    for (auto* o : still)
+        o->setVisible(false);
+    auto bmp = std::make_shared<rt::Bitmap>(picture);
+    bmp->setName(STILL_PARTS);
+    row.addChildAt(bmp, 0);
+}
+
+// Painting a row's texts over its still parts' picture gives the pixels of the parts and texts
+// painted in turn as long as nothing painted before a still part reaches it (a long name running
+// under the arrow does).
+bool clearOfStillParts(rt::DisplayObjectContainer& row) {
+    std::vector<QRectF> painted;
+    bool clear = true;
+    eachRowPart(row, [&](rt::DisplayObject& o, bool still) {
+        if (!clear)
+            return;
+        const QRectF b = o.getBounds(&row);
+        if (still) {
+            for (const QRectF& p : painted)
+                if (p.intersects(b))
+                    clear = false;
+        } else if (o.visible() && !b.isNull()) {
+            painted.push_back(b.adjusted(-1, -1, 1, 1));
+        }
+    });
+    return clear;
+}
+
 void setButton(rt::DisplayObject& o, const QString& type) {
     o.setProp(TYPE, type);
     if (auto* c = dynamic_cast<rt::DisplayObjectContainer*>(&o))
@@ -267,25 +330,50 @@ void LeaderboardView::_addRows(const LeaderboardList& rows, bool cut, const QLis
     MainSwf* shell = docClass();
     // The rows keep the records they were built from (and so their texts) for as long as they live.
     const auto kept = std::make_shared<const LeaderboardList>(rows);
-    // One row as drawn: built for the list, and built again whenever its picture is wanted near the
-    // screen (rows keep no tree, only what they show).
-    auto build = [cols, rowHeight, fill](const LeaderboardData& rec, bool cutPlayer) {
-        auto seg = std::make_shared<Seg>();
-        seg->layoutColumns(cols, rowHeight);
-        seg->setPlayerName(rec.playerName.toString());
-        seg->setCurrentPosition(rec.currentPosition);
-        seg->setCurrentRank(rec.currentRank.toString());
-        if (auto dir = seg->template child<rt::MovieClip>(QStringLiteral("direction_arrow"))) {
+    // A row's own fields, written over whatever the tree showed before.
+    auto write = [fill](Seg& seg, const LeaderboardData& rec) {
+        seg.setPlayerName(rec.playerName.toString());
+        seg.setCurrentPosition(rec.currentPosition);
+        seg.setCurrentRank(rec.currentRank.toString());
+        if (auto dir = seg.template child<rt::MovieClip>(QStringLiteral("direction_arrow"))) {
             dir->gotoAndStop(rec.arrowFrame.toString());
             dir->setVisible(false);
         }
         if (rec.numberOfHolesPlayed != 0)
-            seg->setNumberOfHolesPlayed(rec.numberOfHolesPlayed);
+            seg.setNumberOfHolesPlayed(rec.numberOfHolesPlayed);
         else
-            seg->setNumberHole(rec.hole.toString());
-        fill(*seg, rec);
+            seg.setNumberHole(rec.hole.toString());
+        fill(seg, rec);
+    };
+    // One row as drawn: built for the list, and built again whenever its picture is wanted near the
+    // screen (rows keep no tree, only what they show).
+    auto build = [cols, rowHeight, write](const LeaderboardData& rec, bool cutPlayer) {
+        auto seg = std::make_shared<Seg>();
+        seg->layoutColumns(cols, rowHeight);
+        write(*seg, rec);
         seg->setCutLine(cutPlayer);
         return seg;
+    };
+    // The first picture drawn is drawn from its tree as built; every later one from that same tree,
+    // its fields written anew and its still parts painted once: the rows share one tree instead of
+    // each building its own. The cut player's row has its line and is built on its own; so is a
+    // row wanted while the shared tree is still being drawn, and one whose texts reach a still part.
+    auto shared = std::make_shared<std::shared_ptr<Seg>>();
+    auto redraw = [build, write, kept, shared](qsizetype i, bool cutPlayer) -> rt::DisplayObjectPtr {
+        const LeaderboardData& rec = (*kept)[i];
+        std::shared_ptr<Seg>& tree = *shared;
+        if (cutPlayer || (tree && tree.use_count() > 1))
+            return build(rec, cutPlayer);
+        if (!tree) {
+            tree = build(rec, false);
+            return tree;
+        }
+        if (!tree->getChildByName(STILL_PARTS))
+            paintStillPartsOnce(*tree);
+        write(*tree, rec);
+        if (!clearOfStillParts(*tree))
+            return build(rec, false);
+        return tree;
     };
     bool belowCut = false;
     double offset = 0;
@@ -298,10 +386,8 @@ void LeaderboardView::_addRows(const LeaderboardList& rows, bool cut, const QLis
         if (cut && belowCut)
             seg->setAlpha(0.5);
         belowCut = belowCut || cutPlayer;
-        const double h =
-            shell->flattenRow(*seg, true, seg->width(), seg->height(),
-                              [build, kept, i, cutPlayer] { return build((*kept)[i], cutPlayer); })
-                ->height();
+        auto again = [redraw, i, cutPlayer] { return redraw(i, cutPlayer); };
+        const double h = shell->flattenRow(*seg, true, seg->width(), seg->height(), again)->height();
         seg->setY(offset);
         holder.addChild(seg);
         seg->setMouseChildren(false);

@@ -44,12 +44,15 @@ void FadedPixels::draw(QPainter& p, const QPointF& at, const QImage& image) {
         }
         if (pixels_.size() != image.size() || !pixels_.isDetached())
             pixels_ = QImage(image.size(), QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < image.height(); ++y) {
-            const auto* src = reinterpret_cast<const quint32*>(image.constScanLine(y));
-            auto* dst = reinterpret_cast<quint32*>(pixels_.scanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                dst[x] = byteMul(src[x], quint32(alpha));
-        }
+        // Bounds and lines are read once: a call per pixel kept the loop from being vectorised.
+        const int w = image.width(), h = image.height();
+        const qsizetype srcStride = image.bytesPerLine() / 4, dstStride = pixels_.bytesPerLine() / 4;
+        const auto* src = reinterpret_cast<const quint32*>(image.constBits());
+        auto* dst = reinterpret_cast<quint32*>(pixels_.bits());
+        const quint32 a = quint32(alpha);
+        for (int y = 0; y < h; ++y, src += srcStride, dst += dstStride)
+            for (int x = 0; x < w; ++x)
+                dst[x] = byteMul(src[x], a);
         sourceKey_ = key;
         alpha_ = alpha;
     }

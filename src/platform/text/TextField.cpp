@@ -180,6 +180,7 @@ namespace {
 
 // Laid-out texts shared by fields that show the same text in the same formats and box (the columns
 // of flattened rows are built again whenever a row comes near the screen, and repeat from row to row).
+// It holds the names of a few hundred rows, so a list scrolled back over lays none of them out again.
 template <class Layout> class LayoutCache {
 public:
     struct Key {
@@ -205,7 +206,7 @@ public:
     }
 
 private:
-    static constexpr size_t kSize = 128;
+    static constexpr size_t kSize = 320;
     static size_t next(size_t i) { return i > 0 ? i - 1 : 0; }
     struct Entry {
         Key key;

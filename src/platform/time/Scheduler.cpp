@@ -138,6 +138,10 @@ bool Scheduler::runNext(qint64 target) {
     return true;
 }
 
+bool Scheduler::dueBy(qint64 target) const {
+    return nextFrameTime() <= target || (!queue_.empty() && queue_.begin()->first.first <= target);
+}
+
 void Scheduler::pumpQt() {
     if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -157,17 +161,22 @@ void Scheduler::runUntil(qint64 target) {
         return; // no re-entry from a callback that pumps events
     running_ = true;
     while (true) {
-        if (mode_ == Virtual) {
+        // With nothing due and no request in flight, the closing pump below would follow this one with no
+        // work between them: leave it to that one.
+        if (mode_ == Virtual && (io_ > 0 || dueBy(target))) {
             pumpQt();
             settleIo();
         }
-        if (!runNext(target))
+        if (runNext(target))
+            continue;
+        if (mode_ != Virtual)
             break;
-    }
-    if (mode_ == Virtual) {
         paceTo(target);
         virtualNow_ = std::max(virtualNow_, target);
         pumpQt();
+        settleIo();
+        if (!dueBy(target))
+            break;
     }
     running_ = false;
 }

@@ -75,6 +75,7 @@ private:
     void paceTo(qint64 virtualTarget);
     void armRealTimer();
     qint64 nextFrameTime() const;
+    bool dueBy(qint64 target) const;
 
     Mode mode_;
     qint64 virtualNow_ = 0;

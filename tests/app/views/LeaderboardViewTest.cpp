@@ -7,6 +7,7 @@
 #include "app/components/leaderboard/ScoreText.h"
 #include "app/views/LeaderboardView.h"
 #include "platform/device/ScriptedOrientation.h"
+#include "platform/display/Bitmap.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/display/Stage.h"
 #include "platform/tween/TweenEngine.h"
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 
 using namespace fenmark;
 using namespace fenmark::testing_support;
@@ -65,7 +67,7 @@ struct Rec {
 
 Rec rec(int id, const QString& name, int pos, double par, double total) { return Rec{id, name, pos, par, total}; }
 
-LeaderboardList records(std::initializer_list<Rec> recs) {
+LeaderboardList records(const std::vector<Rec>& recs) {
     LeaderboardList l;
     for (const Rec& r : recs) {
         LeaderboardData& d = l.append();
@@ -355,6 +357,61 @@ TEST_F(LeaderboardViewTest, RowsTopDownWithCutLineAndDimming) {
         for (auto& r : rows(view->segmentHolder())) {
             EXPECT_EQ(r->height(), 60) << cut;
             EXPECT_EQ(r->alpha(), cut == 0 ? 1 : r->alpha());
+        }
+    }
+}
+
+// A row's picture is drawn again whenever it comes near the screen, from a tree it may share with
+// the rows drawn before it: whatever row came before, it shows what the row drawn on its own shows.
+TEST_F(LeaderboardViewTest, RowPicturesDrawnAgainShowWhatTheRowAloneShows) {
+    shell->cutID = 3;
+    // Rows that differ in every field: long and short names, a rank and none, holes played, a tee
+    // time and no hole at all, scores and none, par in the wide table, the cut player's taller row.
+    Rec tee = rec(6, "Fabrizio Montgomery-Ashcombe", 6, -2, -1);
+    tee.holes = 0;
+    tee.hole = "13:45";
+    tee.tot = "139";
+    tee.rounds = {"-3", "+1", "0"};
+    Rec unplayed = rec(7, "Jo", 0, NaN, NaN);
+    unplayed.holes = 0;
+    Rec level = rec(2, "Bo Li", 2, 0, 0);
+    level.tot = "144";
+    level.rounds = {"0", "-1"};
+    const std::vector<Rec> stored{unplayed, tee, rec(4, "Di", 4, 2, 3), rec(3, "Cy", 3, 1, 1), level,
+                                  rec(1, "Alessandro Vanterpool", 1, 6, -5)};
+    const LeaderboardList all = records(stored);
+    auto pictureOf = [](const std::shared_ptr<LeaderboardRow>& row) {
+        auto bmp = std::dynamic_pointer_cast<rt::Bitmap>(row->getChildAt(0));
+        return bmp ? bmp->bitmapData() : nullptr;
+    };
+    for (bool wide : {false, true}) {
+        auto holder = [&] { return wide ? view->segmentHolderLandscape() : view->segmentHolder(); };
+        // Each record alone on the page: its picture is drawn from a tree of its own.
+        std::map<int, QImage> alone;
+        for (const Rec& r : stored) {
+            view->addLeaderboard(records({r}), false);
+            auto shown = rows(holder());
+            ASSERT_EQ(shown.size(), 1u);
+            auto data = pictureOf(shown[0]);
+            ASSERT_TRUE(data && data->retained());
+            alone[r.id] = data->image().copy();
+        }
+        view->addLeaderboard(all, false);
+        auto shown = rows(holder());
+        ASSERT_EQ(shown.size(), stored.size());
+        // Drawn top down, then (their pixels given back) bottom up: each after a different row.
+        for (bool upwards : {false, true}) {
+            rt::BitmapData::beginFrame(true);
+            rt::BitmapData::endFrame();
+            for (size_t k = 0; k < shown.size(); ++k) {
+                const auto& row = shown[upwards ? shown.size() - 1 - k : k];
+                auto data = pictureOf(row);
+                ASSERT_TRUE(data && data->retained());
+                ASSERT_FALSE(data->holdsPixels());
+                EXPECT_TRUE(data->image() == alone[row->playerID()])
+                    << (wide ? "wide" : "portrait") << " row of player " << row->playerID()
+                    << (upwards ? " drawn bottom up" : " drawn top down");
+            }
         }
     }
 }

@@ -174,3 +174,30 @@ TEST(Scheduler, AdvanceStillRunsQtsQueue) {
     s.advance(0);
     EXPECT_TRUE(posted);
 }
+
+// However few times an advance pumps Qt's queue, what a frame posts to it is delivered before the
+// advance returns, and what that handler schedules for the step's own instant runs in the same step.
+TEST(Scheduler, WhatAFramePostsToQtsQueueIsHandledWithinTheStep) {
+    Scheduler s(Scheduler::Virtual);
+    std::vector<std::string> log;
+    auto post = [&](const std::string& name) {
+        QMetaObject::invokeMethod(
+            &s,
+            [&, name] {
+                log.push_back(name);
+                s.callLater(0, [&, name] { log.push_back(name + " later"); });
+            },
+            Qt::QueuedConnection);
+    };
+    s.onFrame([&] {
+        if (s.now() == 33)
+            post("frame");
+    });
+    s.advance(40); // the frame at 33 posts; nothing else is due before 40
+    EXPECT_EQ(log, (Log{"frame", "frame later"}));
+    EXPECT_EQ(s.now(), 40);
+
+    post("between"); // posted between steps, with nothing due in the next one
+    s.advance(1);
+    EXPECT_EQ(log, (Log{"frame", "frame later", "between", "between later"}));
+}
