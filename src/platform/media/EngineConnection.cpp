@@ -135,7 +135,7 @@ void EngineConnection::connect(const QString& hostAndApp) {
     }
     tcUrlFor_ = backend_->options().tcUrl;
     // A script's waits and the time-outs of the app must not pass before the server could answer.
-    setPacing(true);
+    pacing_.set(true);
     worker_ = std::thread([this, order = std::move(order), base] { run(order, base); });
 }
 
@@ -173,7 +173,7 @@ void EngineConnection::run(std::vector<Attempt> order, RtmpSession::Target base)
             UiThread::post(this, [this, gen, a] {
                 if (gen != generation_ || closed_)
                     return;
-                setPacing(false);
+                pacing_.set(false);
                 connected_ = true;
                 netConnection_ = true;
                 actualProtocol_ = a.protocol;
@@ -195,7 +195,7 @@ void EngineConnection::run(std::vector<Attempt> order, RtmpSession::Target base)
         UiThread::post(this, [this, gen, rejected, why] {
             if (gen != generation_ || closed_)
                 return;
-            setPacing(false);
+            pacing_.set(false);
             if (rejected) {
                 reportStatus(NetStatusEvent::CONNECT_REJECTED, QStringLiteral("error"));
                 reportError(MediaErrorEvent::CONNECTION_REJECTED, why);
@@ -273,16 +273,8 @@ std::shared_ptr<DynamicStream> EngineConnection::createStream() {
     return std::make_shared<EngineStream>(std::static_pointer_cast<EngineConnection>(shared_from_this()));
 }
 
-void EngineConnection::setPacing(bool on) {
-    if (on == pacing_)
-        return;
-    pacing_ = on;
-    if (auto* p = Platform::currentOrNull())
-        on ? p->scheduler().beginRealTimePacing() : p->scheduler().endRealTimePacing();
-}
-
 void EngineConnection::close() {
-    setPacing(false);
+    pacing_.set(false);
     closed_ = true;
     connected_ = false;
     stop_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/media/CdnConnection.h"
 #include "platform/media/RtmpSession.h"
+#include "platform/time/RealTimePacing.h"
 
 #include <QStringList>
 #include <atomic>
@@ -60,7 +61,6 @@ public:
 private:
     void run(std::vector<Attempt> order, RtmpSession::Target base);
     QString memoryKey() const;
-    void setPacing(bool on);
 
     EngineMediaBackend* backend_;
     QString requestedPort_ = QStringLiteral("any");
@@ -71,7 +71,7 @@ private:
     QString actualPort_, actualProtocol_;
     bool connected_ = false, progressive_ = false, netConnection_ = false;
     bool closed_ = false;
-    bool pacing_ = false; // the app's clock keeps to real time while an attempt runs
+    RealTimePacing pacing_; // the app's clock keeps to real time while an attempt runs
     int generation_ = 0; // events of an earlier connect() are dropped
 
     std::atomic<bool> stop_{false};

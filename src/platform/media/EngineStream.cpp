@@ -156,11 +156,7 @@ void EngineStream::start(const QString& name, int setIndex) {
     engine_ = std::make_unique<StreamEngine>(std::move(cb), audio_.get(), connection_->backend()->timing());
     engine_->setMaxBuffer(maxBuffer_);
     engine_->setStartBuffer(fastStart_ ? std::min(0.5, maxBuffer_) : std::min(2.0, maxBuffer_));
-    if (!pacing_) {
-        pacing_ = true;
-        if (auto* p = Platform::currentOrNull())
-            p->scheduler().beginRealTimePacing();
-    }
+    pacing_.set(true);
     sincePlay_.start();
     sinceSwitch_.start();
     engine_->start(sourceFor(name), 0);
@@ -273,11 +269,7 @@ void EngineStream::close() {
         audio_->close();
         audio_.reset();
     }
-    if (pacing_) {
-        pacing_ = false;
-        if (auto* p = Platform::currentOrNull())
-            p->scheduler().endRealTimePacing();
-    }
+    pacing_.set(false);
     if (wasOpen)
         if (auto s = sink_.lock())
             s->videoCleared();

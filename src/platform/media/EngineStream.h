@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/media/DynamicStream.h"
 #include "platform/media/StreamEngine.h"
+#include "platform/time/RealTimePacing.h"
 
 #include <QElapsedTimer>
 #include <functional>
@@ -78,7 +79,7 @@ private:
     QElapsedTimer sincePlay_;
     double volume_ = 1, soundLevel_ = 1, maxBuffer_ = 5;
     bool fastStart_ = false, reportPauses_ = false, manual_ = false, paused_ = false, closed_ = false;
-    bool pacing_ = false;
+    RealTimePacing pacing_;
     QString liveAuth_;
     QString name_;
     std::optional<StreamSet> set_;
