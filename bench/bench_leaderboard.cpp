@@ -5,6 +5,7 @@
 // refresh compares with the read before it. Fields of 156, 500 and 2000 players: the larger ones
 // repeat the sample's players under new ids and names, so every record costs what a real one does
 // (of 2000 the app keeps the first FeedLimits::ROWS_LIMIT; the whole document is still parsed).
+// Beside them, the library's attribute accessors alone, as a share of the same parse.
 #include "app/feeds/FeedLimits.h"
 #include "app/feeds/FeedsManager.h"
 #include "app/screen/ContentController.h"
@@ -159,6 +160,40 @@ void BM_LeaderboardRefresh(benchmark::State& state) {
     report(state, readTotal, floorTotal, app.controller->lastRows, "refresh, file store");
 }
 BENCHMARK(BM_LeaderboardRefresh)->Arg(156)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// What the library's accessors alone cost a reader of every attribute: the name and value of each
+// attribute of the players the app keeps, with nothing done with them, as a share of the bare
+// parse. A reader's own work comes on top of it.
+void BM_BareAttributeWalk(benchmark::State& state) {
+    const QByteArray bytes = leaderboardOf(int(state.range(0)));
+    double walkTotal = 0, floorTotal = 0;
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        const double t0 = bench::cpuSeconds();
+        doc.load_buffer(bytes.constData(), size_t(bytes.size()));
+        benchmark::DoNotOptimize(doc.first_child());
+        const double t1 = bench::cpuSeconds();
+        floorTotal += t1 - t0;
+        pugi::xml_node board = doc.document_element().first_child();
+        size_t sum = 0;
+        qsizetype players = 0;
+        for (pugi::xml_node p = board.first_child(); p && players < fenmark::FeedLimits::ROWS_LIMIT;
+             p = p.next_sibling(), ++players) {
+            // Three library calls an attribute, the fewest its interface allows: the iterator's
+            // handle advanced in place, its name and its value. The empty name past the last ends it.
+            pugi::xml_attribute_iterator it = p.attributes_begin();
+            const pugi::xml_attribute* a = it.operator->();
+            for (const char* name = a->name(); *name; ++it, name = a->name())
+                sum += size_t(*name) + size_t(*a->value());
+        }
+        benchmark::DoNotOptimize(sum);
+        const double walk = bench::cpuSeconds() - t1;
+        walkTotal += walk;
+        state.SetIterationTime(walk);
+    }
+    bench::reportAgainstFloor(state, walkTotal, floorTotal, "bare attribute walk");
+}
+BENCHMARK(BM_BareAttributeWalk)->Arg(156)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

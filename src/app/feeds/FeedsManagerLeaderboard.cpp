@@ -158,6 +158,8 @@ Board playersOf(const rt::XmlDocument& doc) {
     b.root = doc.root();
     if (b.root.isNull())
         return b;
+    b.players.reserve(FeedLimits::ROWS_LIMIT + 1); // a field's worth, kept or cut: no growth on the way
+
     elementsNamed(b.root.node(), "leaderboard", [&b](const pugi::xml_node& board) {
         if (b.first.isNull())
             b.first = rt::XmlElement(board);
