@@ -18,6 +18,12 @@ namespace {
 
 constexpr int SETTINGS_ROWS = 17;
 constexpr qint64 EPOCH_JULIAN_DAY = 2440588; // 1 January 1970
+
+// QTimeZone::utc() builds a new zone at every call; a feed's dates ask for it at every field.
+const QTimeZone& utcZone() {
+    static const QTimeZone utc = QTimeZone::utc();
+    return utc;
+}
 constexpr int VIDEO_ROWS = 8;
 
 const QString ON = QStringLiteral("on");
@@ -295,7 +301,7 @@ QDateTime MainSwf::_zoned(int year, int month, int day, int hour, int minute, in
     // building a date in the zone and moving it.
     const qint64 epochDay = date.toJulianDay() - EPOCH_JULIAN_DAY;
     const qint64 wall = epochDay * 86400000 + qint64(seconds % 86400) * 1000;
-    const qint64 instant = zone == QTimeZone::utc() ? wall : wall - offsetOn(zone, epochDay, wall);
+    const qint64 instant = zone == utcZone() ? wall : wall - offsetOn(zone, epochDay, wall);
     // An instant: compared as such, and shown in the phone's time by DateTimeFormat. Placing it in
     // the phone's zone here would cost as much as the whole reading of the date.
     return QDateTime::fromMSecsSinceEpoch(instant, Qt::UTC);
@@ -318,7 +324,7 @@ QDateTime MainSwf::convertLeaderboardDate(const QString& text) const {
     if (!field(text, 0, 4, y) || !field(text, 5, 2, m) || !field(text, 8, 2, d) || !field(text, 11, 2, h) ||
         !field(text, 14, 2, min) || !field(text, 17, 2, s))
         return {};
-    return _zoned(y, m, d, h, min, s, QTimeZone::utc());
+    return _zoned(y, m, d, h, min, s, utcZone());
 }
 
 QDateTime MainSwf::convertWeatherDate(const QString& text) const {
@@ -326,7 +332,7 @@ QDateTime MainSwf::convertWeatherDate(const QString& text) const {
     if (!field(text, 0, 2, d) || !field(text, 2, 2, m) || !field(text, 4, 4, y) || !field(text, 9, 2, h) ||
         !field(text, 11, 2, min) || !field(text, 13, 2, s))
         return {};
-    return _zoned(y, m, d, h, min, s, QTimeZone::utc());
+    return _zoned(y, m, d, h, min, s, utcZone());
 }
 
 QVariantMap MainSwf::returnDateObject(const QString& text) const {
