@@ -18,12 +18,6 @@ namespace {
 
 constexpr int SETTINGS_ROWS = 17;
 constexpr qint64 EPOCH_JULIAN_DAY = 2440588; // 1 January 1970
-
-// QTimeZone::utc() builds a new zone at every call; a feed's dates ask for it at every field.
-const QTimeZone& utcZone() {
-    static const QTimeZone utc = QTimeZone::utc();
-    return utc;
-}
 constexpr int VIDEO_ROWS = 8;
 
 const QString ON = QStringLiteral("on");
@@ -42,6 +36,12 @@ const QTimeZone& scheduleZone() {
         return z.isValid() ? z : QTimeZone(3600);
     }();
     return zone;
+}
+
+// QTimeZone::utc() builds a new zone at every call; a feed's dates ask for it at every field.
+const QTimeZone& utcZone() {
+    static const QTimeZone utc = QTimeZone::utc();
+    return utc;
 }
 
 // One date field at fixed positions (from 0), read from its digits: false when it is cut short or
