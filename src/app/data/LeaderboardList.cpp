@@ -8,11 +8,28 @@ void LeaderboardList::reserve(qsizetype records, qsizetype textUnits) {
 }
 
 void LeaderboardList::reorder(const std::vector<quint32>& order) {
-    std::vector<LeaderboardData> sorted;
-    sorted.reserve(order.size());
-    for (quint32 i : order)
-        sorted.push_back(records_[i]);
-    records_ = std::move(sorted);
+    // In place, cycle by cycle: the records are where the read just wrote them, while a new block
+    // would be memory no cache holds yet.
+    Q_ASSERT(order.size() == records_.size());
+    std::vector<bool> placed(order.size(), false);
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (placed[start] || order[start] == start) {
+            placed[start] = true;
+            continue;
+        }
+        LeaderboardData held = std::move(records_[start]);
+        size_t at = start;
+        for (;;) {
+            placed[at] = true;
+            const size_t from = order[at];
+            if (from == start) {
+                records_[at] = std::move(held);
+                break;
+            }
+            records_[at] = std::move(records_[from]);
+            at = from;
+        }
+    }
 }
 
 TextStore& LeaderboardList::newTexts() {

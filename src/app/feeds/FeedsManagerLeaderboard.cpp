@@ -8,10 +8,14 @@
 #include "platform/xml/XmlDocument.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace fenmark {
 
@@ -53,7 +57,7 @@ enum Field { Id, Name, PositionInt, Position, Country, LastPlayed, Tot, Score, S
 // holds. A name that begins a longer one ("position" of "position_int") is that entry cut at
 // `shortLength`.
 struct FieldName {
-    char name[14] = {}; // NUL-terminated; the first byte 0 for a free entry
+    char name[16] = {}; // NUL-terminated and zero-filled; the first byte 0 for a free entry
     qint8 field = -1;
     qint8 shortField = -1;
     quint8 shortLength = 0;
@@ -96,6 +100,27 @@ struct FieldTable {
             return f.field;
         return i == f.shortLength && name[i] == '\0' ? int(f.shortField) : int(Fields);
     }
+    // The same for a name followed by readable bytes up to its 16th: compared whole in one step.
+    // Every name the table holds is shorter, so a name without its end in those bytes is none.
+    int fieldOfPadded(const char* name) const {
+#if defined(__SSE2__)
+        const __m128i given = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name));
+        const unsigned ends = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(given, _mm_setzero_si128())));
+        if (ends == 0)
+            return Fields;
+        const unsigned length = unsigned(std::countr_zero(ends));
+        const FieldName& f = entries[slotOf(name)];
+        const __m128i held = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.name));
+        const unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(given, held)));
+        const unsigned whole = (2u << length) - 1; // the name's bytes and its end
+        if ((same & whole) == whole)
+            return f.field;
+        const unsigned head = whole >> 1; // the name's bytes only: it is the entry cut there
+        return length == f.shortLength && (same & head) == head ? int(f.shortField) : int(Fields);
+#else
+        return fieldOf(name);
+#endif
+    }
 };
 constexpr FieldTable FIELD_NAMES;
 static_assert(FIELD_NAMES.fieldOf("position") == Position && FIELD_NAMES.fieldOf("score_int") == ScoreInt &&
@@ -104,7 +129,15 @@ static_assert(FIELD_NAMES.fieldOf("position") == Position && FIELD_NAMES.fieldOf
 
 struct PlayerAttributes {
     const char* v[Fields + 1]; // the last takes the names no field has
-    explicit PlayerAttributes(const pugi::xml_node& n) {
+    // `padded`: the document's texts are followed by XmlDocument::TEXT_PADDING readable bytes.
+    PlayerAttributes(const pugi::xml_node& n, bool padded) {
+        if (padded)
+            fill<true>(n);
+        else
+            fill<false>(n);
+    }
+    template <bool Padded> void fill(const pugi::xml_node& n) {
+        static_assert(rt::XmlDocument::TEXT_PADDING >= sizeof(FieldName::name));
         std::fill(std::begin(v), std::end(v), "");
         unsigned seen = 0;
         if (!*n.first_attribute().name())
@@ -115,7 +148,7 @@ struct PlayerAttributes {
         pugi::xml_attribute_iterator it = n.attributes_begin();
         const pugi::xml_attribute* a = it.operator->();
         for (const char* name = a->name(); *name; ++it, name = a->name()) {
-            const int f = FIELD_NAMES.fieldOf(name);
+            const int f = Padded ? FIELD_NAMES.fieldOfPadded(name) : FIELD_NAMES.fieldOf(name);
             const char* value = a->value();
             const unsigned bit = 1u << f;
             v[f] = seen & bit ? v[f] : value; // the first of a name, as a lookup by name would find
@@ -141,6 +174,7 @@ double parRelative(const PlayerAttributes& a) {
 }
 
 struct Board {
+    bool padded = false; // see XmlDocument::textsPadded()
     rt::XmlElement root;
     rt::XmlElement first; // the first leaderboard element, which carries the cut
     std::vector<pugi::xml_node> players;
@@ -155,6 +189,7 @@ template <class Each> void elementsNamed(const pugi::xml_node& parent, const cha
 
 Board playersOf(const rt::XmlDocument& doc) {
     Board b;
+    b.padded = doc.textsPadded();
     b.root = doc.root();
     if (b.root.isNull())
         return b;
@@ -271,7 +306,8 @@ void FeedsManager::_readLeaderboard(const rt::XmlDocument& doc) {
     const PreviousPlaces previous(_positionArray);
     QList<int> positions(qsizetype(board.players.size()), 0);
     for (qsizetype i = qsizetype(board.players.size()) - 1; i >= 0; --i) {
-        const LeaderboardData& d = record(list, PlayerAttributes(board.players[size_t(i)]), previous, i);
+        const PlayerAttributes a(board.players[size_t(i)], board.padded);
+        const LeaderboardData& d = record(list, a, previous, i);
         _followPlayerLeaderBoard.append(d.playerID);
         if (cut != 0 && d.playerID == cut && shell) {
             shell->cutID = cut;
@@ -302,7 +338,7 @@ void FeedsManager::_readFollowing(const rt::XmlDocument& doc) {
     _followPlayerLeaderBoard.clear();
     _followPlayerLeaderBoard.reserve(qsizetype(board.players.size()));
     for (qsizetype i = qsizetype(board.players.size()) - 1; i >= 0; --i) {
-        const PlayerAttributes a(board.players[size_t(i)]);
+        const PlayerAttributes a(board.players[size_t(i)], board.padded);
         const int id = a.integer(Id);
         if (shell && shell->checkArray(id))
             record(list, a, previous, i);
@@ -329,7 +365,7 @@ void FeedsManager::_readLeaderboardLandscape(const rt::XmlDocument& doc) {
     const PreviousPlaces previous(_positionArray);
     QList<int> positions(qsizetype(board.players.size()), 0);
     for (qsizetype i = qsizetype(board.players.size()) - 1; i >= 0; --i) {
-        const PlayerAttributes a(board.players[size_t(i)]);
+        const PlayerAttributes a(board.players[size_t(i)], board.padded);
         LeaderboardData& d = record(list, a, previous, i);
         d.currentPosition = a.integer(PositionInt);
         d.parRelativeScore = number(a[ScoreInt]);
@@ -365,57 +401,57 @@ LeaderboardList& FeedsManager::sortData(LeaderboardList& rows) {
         ++i;
     if (i >= n)
         return rows;
-    std::vector<std::pair<int, quint32>> keys(static_cast<size_t>(n));
+    // What the order needs of each row, read in one pass and kept side by side: its position, its
+    // name, and the name's first four UTF-16 units as one integer (only names equal in those are
+    // compared in full).
+    struct Key {
+        int position;
+        quint32 row;
+        quint64 prefix;
+        RecordText name;
+    };
+    std::vector<Key> keys(static_cast<size_t>(n));
     int low = rows[0].currentPosition, high = low;
-    for (const LeaderboardData& d : rows) {
+    for (qsizetype k = 0; k < n; ++k) {
+        const LeaderboardData& d = rows[k];
+        keys[size_t(k)] = {d.currentPosition, quint32(k), d.playerName.leadingUnits(), d.playerName};
         low = std::min(low, d.currentPosition);
         high = std::max(high, d.currentPosition);
     }
+    std::vector<Key> placed(keys.size());
     if (qint64(high) - low <= 4 * qint64(n)) {
         // Positions of a field are a short range: counted into place, highest first.
         std::vector<quint32> start(size_t(high - low) + 2, 0);
-        for (const LeaderboardData& d : rows)
-            ++start[size_t(high - d.currentPosition) + 1];
+        for (const Key& k : keys)
+            ++start[size_t(high - k.position) + 1];
         for (size_t k = 1; k < start.size(); ++k)
             start[k] += start[k - 1];
-        for (qsizetype k = 0; k < n; ++k) {
-            const int position = rows[k].currentPosition;
-            keys[start[size_t(high - position)]++] = {position, quint32(k)};
-        }
+        for (const Key& k : keys)
+            placed[start[size_t(high - k.position)]++] = k;
     } else {
-        for (qsizetype k = 0; k < n; ++k)
-            keys[size_t(k)] = {rows[k].currentPosition, quint32(k)};
-        std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        placed = keys;
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const Key& a, const Key& b) { return a.position > b.position; });
     }
-    // Each run of one position by name, each name's first four UTF-16 units as one integer beside
-    // its row: only equal ones need the names compared in full. Rows of equal names keep their
-    // reading order (a run holds its rows in reading order), so the result is a stable sort's.
-    struct Named {
-        quint64 prefix;
-        quint32 row;
-    };
-    std::vector<Named> named;
-    for (auto run = keys.begin(); run != keys.end();) {
-        const auto end = std::find_if(run, keys.end(), [run](const auto& k) { return k.first != run->first; });
-        if (end - run > 1) {
-            named.clear();
-            for (auto k = run; k != end; ++k)
-                named.push_back({rows[k->second].playerName.leadingUnits(), k->second});
-            std::sort(named.begin(), named.end(), [&rows](const Named& a, const Named& b) {
+    // Each run of one position by name. Rows of equal names keep their reading order (a run holds
+    // its rows in reading order), so the result is a stable sort's.
+    for (auto run = placed.begin(); run != placed.end();) {
+        auto end = run + 1;
+        while (end != placed.end() && end->position == run->position)
+            ++end;
+        if (end - run > 1)
+            std::sort(run, end, [](const Key& a, const Key& b) {
                 if (a.prefix != b.prefix)
                     return b.prefix < a.prefix; // names order from the end, as sortByName has it
-                const int byName = sortByName(rows[a.row], rows[b.row]);
+                const int byName = RecordText::compare(b.name, a.name);
                 return byName != 0 ? byName < 0 : a.row < b.row;
             });
-            for (size_t k = 0; k < named.size(); ++k)
-                run[qsizetype(k)].second = named[k].row;
-        }
         run = end;
     }
     std::vector<quint32> order;
-    order.reserve(keys.size());
-    for (const auto& k : keys)
-        order.push_back(k.second);
+    order.reserve(placed.size());
+    for (const Key& k : placed)
+        order.push_back(k.row);
     rows.reorder(order);
     return rows;
 }

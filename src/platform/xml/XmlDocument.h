@@ -19,6 +19,12 @@ public:
     // False, with error() and errorOffset() set, when the bytes are not a well-formed document.
     bool parse(const QByteArray &bytes);
 
+    // When textsPadded(), every name and value of the parsed document lies in one buffer that
+    // ends in this many zero bytes: a reader may load that many bytes from any of them at once.
+    // Documents whose encoding had to be converted are not padded.
+    static constexpr size_t TEXT_PADDING = 16;
+    bool textsPadded() const { return padded_; }
+
     bool ok() const { return ok_; }
     const QString &error() const { return error_; }
     qint64 errorOffset() const { return errorOffset_; }
@@ -32,6 +38,7 @@ public:
 private:
     std::shared_ptr<pugi::xml_document> doc_;
     bool ok_ = false;
+    bool padded_ = false;
     QString error_;
     qint64 errorOffset_ = -1;
 };

@@ -324,7 +324,10 @@ TEST_F(LeaderboardReaderTest, AttributesFillTheirFieldsByExactNameOnly) {
     const char* nearNames[] = {"i", "ids", "nam", "names", "Name", "positio", "position_", "position_in",
                                "position_ints", "positionint", "countr", "last_playe", "to", "tots",
                                "scor", "score_", "score_in", "scores", "hol", "r", "r0", "r5", "r12",
-                               "rr", "xid", "p:x", "co", "la", "sc", "ho", "na"};
+                               "rr", "xid", "p:x", "co", "la", "sc", "ho", "na",
+                               // as long as a name read sixteen bytes at a time, and longer
+                               "position_int_abc", "position_int_ab", "last_played_and_more",
+                               "id0123456789abcd"};
     QStringList players;
     int id = 1;
     for (const char* n : nearNames)
@@ -334,38 +337,45 @@ TEST_F(LeaderboardReaderTest, AttributesFillTheirFieldsByExactNameOnly) {
                               R"(country="SWE" position="T3" position_int="3" name="Ole" id="900" )"
                               R"(id="901" name="Other" position_int="9" position="9" country="X" last_played="1" )"
                               R"(tot="1" score="+1" hole="1" r1="1" r2="1" r3="1" r4="1")");
-    read(QStringLiteral("leaderboard"), board(players));
-    const LeaderboardList& rows = fm->leaderboardArray();
-    ASSERT_EQ(rows.size(), std::size(nearNames) + 1);
+    // UTF-8 is read in place; UTF-16 is converted first, and its names are read another way.
+    QByteArray utf16("\xff\xfe");
+    const QString text = QString::fromUtf8(board(players));
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    for (const QByteArray& xml : {board(players), utf16}) {
+        SCOPED_TRACE(xml.startsWith('<') ? "UTF-8" : "UTF-16");
+        read(QStringLiteral("leaderboard"), xml);
+        const LeaderboardList& rows = fm->leaderboardArray();
+        ASSERT_EQ(rows.size(), std::size(nearNames) + 1);
 
-    for (id = 1; id <= int(std::size(nearNames)); ++id) {
-        const LeaderboardData* d = byId(rows, id);
-        ASSERT_TRUE(d) << nearNames[id - 1];
-        const QString what = QString::fromLatin1(nearNames[id - 1]);
-        EXPECT_TRUE(d->playerName.isEmpty() && d->country.isEmpty() && d->currentRank.isEmpty()) << qPrintable(what);
-        EXPECT_EQ(d->currentPosition, 0) << qPrintable(what);
-        EXPECT_EQ(d->numberOfHolesPlayed, 0) << qPrintable(what);
-        EXPECT_TRUE(std::isnan(d->parRelativeScore)) << qPrintable(what);
-        EXPECT_EQ(d->total, 0) << qPrintable(what);
-        EXPECT_TRUE(d->hole.isEmpty() && d->tot.isEmpty() && d->scoreText.isEmpty()) << qPrintable(what);
-        EXPECT_TRUE(d->roundData.round1.isEmpty() && d->roundData.round4.isEmpty()) << qPrintable(what);
-    }
-    const LeaderboardData* full = byId(rows, 900);
-    ASSERT_TRUE(full);
-    EXPECT_EQ(full->playerName, QStringLiteral("Ole"));
-    EXPECT_EQ(full->country, QStringLiteral("SWE"));
-    EXPECT_EQ(full->currentRank, QStringLiteral("T3"));
-    EXPECT_EQ(full->currentPosition, 3);
-    EXPECT_EQ(full->numberOfHolesPlayed, 18);
-    EXPECT_EQ(full->tot, QStringLiteral("270"));
-    EXPECT_EQ(full->scoreText, QStringLiteral("-9"));
-    EXPECT_EQ(full->total, -9);
-    EXPECT_EQ(full->hole, QStringLiteral("F"));
-    EXPECT_EQ(full->roundData.round1, QStringLiteral("-4"));
-    EXPECT_EQ(full->roundData.round2, QStringLiteral("-3"));
-    EXPECT_EQ(full->roundData.round3, QStringLiteral("-2"));
-    EXPECT_EQ(full->parRelativeScore, -1);
-    EXPECT_EQ(byId(rows, 901), nullptr);
+        for (id = 1; id <= int(std::size(nearNames)); ++id) {
+            const LeaderboardData* d = byId(rows, id);
+            ASSERT_TRUE(d) << nearNames[id - 1];
+            const QString what = QString::fromLatin1(nearNames[id - 1]);
+            EXPECT_TRUE(d->playerName.isEmpty() && d->country.isEmpty() && d->currentRank.isEmpty())
+                << qPrintable(what);
+            EXPECT_EQ(d->currentPosition, 0) << qPrintable(what);
+            EXPECT_EQ(d->numberOfHolesPlayed, 0) << qPrintable(what);
+            EXPECT_TRUE(std::isnan(d->parRelativeScore)) << qPrintable(what);
+            EXPECT_EQ(d->total, 0) << qPrintable(what);
+            EXPECT_TRUE(d->hole.isEmpty() && d->tot.isEmpty() && d->scoreText.isEmpty()) << qPrintable(what);
+            EXPECT_TRUE(d->roundData.round1.isEmpty() && d->roundData.round4.isEmpty()) << qPrintable(what);
+        }
+        const LeaderboardData* full = byId(rows, 900);
+        ASSERT_TRUE(full);
+        EXPECT_EQ(full->playerName, QStringLiteral("Ole"));
+        EXPECT_EQ(full->country, QStringLiteral("SWE"));
+        EXPECT_EQ(full->currentRank, QStringLiteral("T3"));
+        EXPECT_EQ(full->currentPosition, 3);
+        EXPECT_EQ(full->numberOfHolesPlayed, 18);
+        EXPECT_EQ(full->tot, QStringLiteral("270"));
+        EXPECT_EQ(full->scoreText, QStringLiteral("-9"));
+        EXPECT_EQ(full->total, -9);
+        EXPECT_EQ(full->hole, QStringLiteral("F"));
+        EXPECT_EQ(full->roundData.round1, QStringLiteral("-4"));
+        EXPECT_EQ(full->roundData.round2, QStringLiteral("-3"));
+        EXPECT_EQ(full->roundData.round3, QStringLiteral("-2"));
+        EXPECT_EQ(full->parRelativeScore, -1);
+        EXPECT_EQ(byId(rows, 901), nullptr);    }
 }
 
 TEST_F(LeaderboardReaderTest, ArrowsCompareWithThePreviousReadWhicheverReaderItWas) {

@@ -1,6 +1,8 @@
 #include "platform/xml/XmlDocument.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace rt;
 
@@ -150,4 +152,40 @@ TEST(Xml, DeclaredEncodingsAreDecoded) {
     utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     ASSERT_TRUE(doc.parse(utf16)) << doc.error().toStdString();
     EXPECT_EQ(doc.root().text(), QString::fromUtf8("\xc3\xa9t\xc3\xa9"));
+}
+
+// A document read in place lies in one buffer ending in zero bytes, so every name and value may
+// be read TEXT_PADDING bytes at a time (under the address sanitizer a missing pad is an error
+// here: the last value ends one byte before the document does). A converted one says it is not.
+TEST(Xml, TextsReadInPlaceArePaddedAndConvertedOnesSayTheyAreNot) {
+    XmlDocument doc;
+    ASSERT_TRUE(doc.parse("<r a=\"1\" bc=\"\"><p x=\"y\"/></r>"));
+    EXPECT_TRUE(doc.textsPadded());
+    const pugi::xml_node root = doc.document().document_element();
+    std::vector<const char *> texts{root.name(), root.first_child().name()};
+    for (pugi::xml_node n : {root, root.first_child()})
+        for (pugi::xml_attribute a : n.attributes())
+            texts.insert(texts.end(), {a.name(), a.value()});
+    ASSERT_EQ(texts.size(), 8u);
+    for (const char *t : texts) {
+        char head[XmlDocument::TEXT_PADDING];
+        std::memcpy(head, t, sizeof head);
+        EXPECT_EQ(std::strncmp(head, t, std::strlen(t) + 1), 0);
+    }
+    ASSERT_TRUE(doc.parse("<r v=\"end\"/>"));
+    const char *last = doc.root().node().attribute("v").value();
+    char head[XmlDocument::TEXT_PADDING];
+    std::memcpy(head, last, sizeof head);
+    EXPECT_STREQ(head, "end");
+
+    QByteArray utf16("\xff\xfe");
+    const QString text = QStringLiteral("<r a=\"\u00e9\"/>");
+    utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    ASSERT_TRUE(doc.parse(utf16));
+    EXPECT_FALSE(doc.textsPadded());
+    EXPECT_STREQ(doc.root().node().attribute("a").value(), "\xc3\xa9");
+    ASSERT_TRUE(doc.parse("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"\xe9\"/>"));
+    EXPECT_FALSE(doc.textsPadded());
+    EXPECT_FALSE(doc.parse("<r a=\"1\">"));
+    EXPECT_FALSE(doc.textsPadded());
 }
