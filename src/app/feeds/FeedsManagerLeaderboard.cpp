@@ -8,6 +8,7 @@
 #include "platform/xml/XmlDocument.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -392,8 +393,7 @@ bool FeedsManager::_checkPlayerInLeaderBoard(int playerId) const {
 
 LeaderboardList& FeedsManager::sortData(LeaderboardList& rows) {
     // Stable, so rows equal in position and name keep their reading order. A list in order (the
-    // feed's own order, read from the end) is only checked. Otherwise positions, plain integers,
-    // order the whole list, and names only each run of one position.
+    // feed's own order, read from the end) is only checked.
     auto before = [](const LeaderboardData& a, const LeaderboardData& b) { return sortByPosition(a, b) < 0; };
     const qsizetype n = rows.size();
     qsizetype i = 1;
@@ -401,12 +401,12 @@ LeaderboardList& FeedsManager::sortData(LeaderboardList& rows) {
         ++i;
     if (i >= n)
         return rows;
-    // What the order needs of each row, read in one pass and kept side by side: its position, its
-    // name, and the name's first four UTF-16 units as one integer (only names equal in those are
-    // compared in full).
+    // Otherwise by what the order needs of each row, read in one pass and kept side by side: its
+    // position, its name, and the name's first four UTF-16 units as one integer. Those integers
+    // and the positions are sorted by their digits, stably (no comparison to mispredict); only
+    // rows equal in both then compare their names in full.
     struct Key {
         int position;
-        quint32 row;
         quint64 prefix;
         RecordText name;
     };
@@ -414,11 +414,30 @@ LeaderboardList& FeedsManager::sortData(LeaderboardList& rows) {
     int low = rows[0].currentPosition, high = low;
     for (qsizetype k = 0; k < n; ++k) {
         const LeaderboardData& d = rows[k];
-        keys[size_t(k)] = {d.currentPosition, quint32(k), d.playerName.leadingUnits(), d.playerName};
+        keys[size_t(k)] = {d.currentPosition, d.playerName.leadingUnits(), d.playerName};
         low = std::min(low, d.currentPosition);
         high = std::max(high, d.currentPosition);
     }
-    std::vector<Key> placed(keys.size());
+    std::vector<quint32> order(keys.size()), spare(keys.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = quint32(k);
+    // The prefixes byte by byte, lowest first, each pass keeping the order of the one before;
+    // names order from the end, as sortByName has it, so higher bytes come first. A byte every
+    // name has alike (the high byte of every ASCII unit) takes no pass.
+    std::array<std::array<quint32, 257>, 8> counts{};
+    for (const Key& k : keys)
+        for (int digit = 0; digit < 8; ++digit)
+            ++counts[size_t(digit)][256 - size_t((k.prefix >> (8 * digit)) & 0xFF)];
+    for (int digit = 0; digit < 8; ++digit) {
+        std::array<quint32, 257>& start = counts[size_t(digit)];
+        if (std::find(start.begin(), start.end(), quint32(n)) != start.end())
+            continue;
+        for (size_t k = 1; k < start.size(); ++k)
+            start[k] += start[k - 1];
+        for (quint32 row : order)
+            spare[start[255 - size_t((keys[row].prefix >> (8 * digit)) & 0xFF)]++] = row;
+        order.swap(spare);
+    }
     if (qint64(high) - low <= 4 * qint64(n)) {
         // Positions of a field are a short range: counted into place, highest first.
         std::vector<quint32> start(size_t(high - low) + 2, 0);
@@ -426,32 +445,32 @@ LeaderboardList& FeedsManager::sortData(LeaderboardList& rows) {
             ++start[size_t(high - k.position) + 1];
         for (size_t k = 1; k < start.size(); ++k)
             start[k] += start[k - 1];
-        for (const Key& k : keys)
-            placed[start[size_t(high - k.position)]++] = k;
+        for (quint32 row : order)
+            spare[start[size_t(high - keys[row].position)]++] = row;
+        order.swap(spare);
     } else {
-        placed = keys;
-        std::stable_sort(placed.begin(), placed.end(),
-                         [](const Key& a, const Key& b) { return a.position > b.position; });
+        std::stable_sort(order.begin(), order.end(),
+                         [&keys](quint32 a, quint32 b) { return keys[a].position > keys[b].position; });
     }
-    // Each run of one position by name. Rows of equal names keep their reading order (a run holds
-    // its rows in reading order), so the result is a stable sort's.
-    for (auto run = placed.begin(); run != placed.end();) {
-        auto end = run + 1;
-        while (end != placed.end() && end->position == run->position)
+    // Rows alike in position and prefix stand together in reading order: by their whole names,
+    // equal names keeping that order.
+    for (size_t run = 0; run < order.size();) {
+        const Key& first = keys[order[run]];
+        size_t end = run + 1;
+        while (end < order.size() && keys[order[end]].position == first.position &&
+               keys[order[end]].prefix == first.prefix)
             ++end;
-        if (end - run > 1)
-            std::sort(run, end, [](const Key& a, const Key& b) {
-                if (a.prefix != b.prefix)
-                    return b.prefix < a.prefix; // names order from the end, as sortByName has it
-                const int byName = RecordText::compare(b.name, a.name);
-                return byName != 0 ? byName < 0 : a.row < b.row;
-            });
+        for (size_t k = run + 1; k < end; ++k) {
+            const quint32 row = order[k];
+            size_t at = k;
+            while (at > run && RecordText::compare(keys[order[at - 1]].name, keys[row].name) < 0) {
+                order[at] = order[at - 1];
+                --at;
+            }
+            order[at] = row;
+        }
         run = end;
     }
-    std::vector<quint32> order;
-    order.reserve(placed.size());
-    for (const Key& k : placed)
-        order.push_back(k.row);
     rows.reorder(order);
     return rows;
 }
