@@ -6,6 +6,7 @@
 #include "feedserver/FeedServer.h"
 #include "feedserver/SampleLayout.h"
 #include "platform/store/MemoryStore.h"
+#include "support/Utf16Document.h"
 
 #include <algorithm>
 #include <cmath>
@@ -338,10 +339,7 @@ TEST_F(LeaderboardReaderTest, AttributesFillTheirFieldsByExactNameOnly) {
                               R"(id="901" name="Other" position_int="9" position="9" country="X" last_played="1" )"
                               R"(tot="1" score="+1" hole="1" r1="1" r2="1" r3="1" r4="1")");
     // UTF-8 is read in place; UTF-16 is converted first, and its names are read another way.
-    QByteArray utf16("\xff\xfe");
-    const QString text = QString::fromUtf8(board(players));
-    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    for (const QByteArray& xml : {board(players), utf16}) {
+    for (const QByteArray& xml : {board(players), utf16Document(QString::fromUtf8(board(players)))}) {
         SCOPED_TRACE(xml.startsWith('<') ? "UTF-8" : "UTF-16");
         read(QStringLiteral("leaderboard"), xml);
         const LeaderboardList& rows = fm->leaderboardArray();

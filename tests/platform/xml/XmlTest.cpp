@@ -1,4 +1,5 @@
 #include "platform/xml/XmlDocument.h"
+#include "support/Utf16Document.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -146,11 +147,7 @@ TEST(Xml, DeclaredEncodingsAreDecoded) {
     ASSERT_TRUE(doc.parse(latin1)) << doc.error().toStdString();
     EXPECT_EQ(doc.root().text(), QString::fromUtf8("Ca\xc3\xb1"
                                                    "ada"));
-    QByteArray utf16;
-    const QString text = QStringLiteral("<p>\u00e9t\u00e9</p>");
-    utf16.append("\xff\xfe");
-    utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-    ASSERT_TRUE(doc.parse(utf16)) << doc.error().toStdString();
+    ASSERT_TRUE(doc.parse(utf16Document(QStringLiteral("<p>\u00e9t\u00e9</p>")))) << doc.error().toStdString();
     EXPECT_EQ(doc.root().text(), QString::fromUtf8("\xc3\xa9t\xc3\xa9"));
 }
 
@@ -178,10 +175,7 @@ TEST(Xml, TextsReadInPlaceArePaddedAndConvertedOnesSayTheyAreNot) {
     std::memcpy(head, last, sizeof head);
     EXPECT_STREQ(head, "end");
 
-    QByteArray utf16("\xff\xfe");
-    const QString text = QStringLiteral("<r a=\"\u00e9\"/>");
-    utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-    ASSERT_TRUE(doc.parse(utf16));
+    ASSERT_TRUE(doc.parse(utf16Document(QStringLiteral("<r a=\"\u00e9\"/>"))));
     EXPECT_FALSE(doc.textsPadded());
     EXPECT_STREQ(doc.root().node().attribute("a").value(), "\xc3\xa9");
     ASSERT_TRUE(doc.parse("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"\xe9\"/>"));
