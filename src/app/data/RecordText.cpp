@@ -41,17 +41,24 @@ int RecordText::compare(const RecordText& a, const RecordText& b) {
         const char* x = a.utf8();
         const char* y = b.utf8();
         const qsizetype n = std::min(a.nameBytes(), b.nameBytes());
+        auto differing = [x, y](qsizetype at) {
+            return qFromLittleEndian<quint64>(x + at) ^ qFromLittleEndian<quint64>(y + at);
+        };
         qsizetype d = 0;
-        for (; d + 8 <= n; d += 8) {
-            const quint64 diff = qFromLittleEndian<quint64>(x + d) ^ qFromLittleEndian<quint64>(y + d);
-            if (diff != 0) {
-                d += std::countr_zero(diff) / 8;
+        quint64 diff = 0;
+        for (; d + 8 <= n; d += 8)
+            if ((diff = differing(d)) != 0)
                 break;
-            }
-        }
-        if (d + 8 > n)
+        if (diff != 0) {
+            d += std::countr_zero(diff) / 8;
+        } else if (d < n && n >= 8) {
+            // The last eight bytes, overlapping those found equal: no byte-by-byte tail.
+            diff = differing(n - 8);
+            d = diff != 0 ? n - 8 + std::countr_zero(diff) / 8 : n;
+        } else {
             while (d < n && x[d] == y[d])
                 ++d;
+        }
         // d: the first byte that differs, or the shorter name's end. Equal bytes up to an ASCII
         // one decode alike; ASCII bytes (and the end) then order as their UTF-16 units.
         const uchar cx = uchar(x[d]), cy = uchar(y[d]);
@@ -70,6 +77,13 @@ quint64 RecordText::leadingUnits() const {
         return packed(view());
     if (isName() && nameBytes() <= UNCUT) {
         const auto* s = reinterpret_cast<const uchar*>(utf8());
+        if (nameBytes() >= 4) {
+            // Four ASCII bytes are the four units, read at once.
+            const quint32 w = qFromLittleEndian<quint32>(s);
+            if ((w & 0x80808080u) == 0)
+                return quint64(w & 0xFF) << 48 | quint64((w >> 8) & 0xFF) << 32 |
+                       quint64((w >> 16) & 0xFF) << 16 | quint64(w >> 24);
+        }
         quint64 p = 0;
         bool ended = false;
         qsizetype u = 0;

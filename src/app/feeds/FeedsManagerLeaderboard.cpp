@@ -42,12 +42,15 @@ bool is(const char* name, const char* known) {
     return *name == '\0';
 }
 
-// The local part of "p:local" (after the first colon); the readers match in any namespace.
+// The local part of "p:local" (after the first colon); the readers match in any namespace. A
+// name without a prefix, the usual case, is compared at once.
 bool localNameIs(const char* name, const char* local) {
+    if (is(name, local))
+        return true;
     for (const char* c = name; *c; ++c)
         if (*c == ':')
             return is(c + 1, local);
-    return is(name, local);
+    return false;
 }
 
 // A player's attributes in one pass: looking each name up on its own scans the list every time.
@@ -160,6 +163,9 @@ struct PlayerAttributes {
     int integer(Field f) const { return feednumber::integer(v[f]); }
 };
 
+// 0 for a player without a position.
+int positionOf(const PlayerAttributes& a) { return *a[PositionInt] ? a.integer(PositionInt) : 0; }
+
 // The score of the last round that has one, read from the feed's text in place.
 double parRelative(const PlayerAttributes& a) {
     auto has = [&a](Field f) { return *a[f] != '\0'; };
@@ -258,14 +264,27 @@ LeaderboardList listFor(const Board& board, const rt::XmlDocument& doc) {
     return list;
 }
 
-LeaderboardData& record(LeaderboardList& list, const PlayerAttributes& a, const PreviousPlaces& previous,
-                        qsizetype index) {
-    const int id = a.integer(Id);
+// What the order needs of a row, read once and kept side by side: its position, its name, and
+// (worked out only when the rows are out of order) the name's first four UTF-16 units as one
+// integer. The id rides along, so a record made after the order reads none of them again.
+struct OrderKey {
+    int position;
+    int id;
+    RecordText name;
+    quint64 prefix = 0;
+};
+
+OrderKey orderKey(const LeaderboardList& list, const PlayerAttributes& a) {
+    return {positionOf(a), a.integer(Id), list.sourceName(a[Name])};
+}
+
+LeaderboardData& record(LeaderboardList& list, const PlayerAttributes& a, const OrderKey& key,
+                        const PreviousPlaces& previous, qsizetype index) {
     // Every field given, in order: a record cleared first and then filled costs a block clear.
     return list.append(LeaderboardData{
-        .playerID = id,
-        .playerName = list.sourceName(a[Name]),
-        .currentPosition = *a[PositionInt] ? a.integer(PositionInt) : 0,
+        .playerID = key.id,
+        .playerName = key.name,
+        .currentPosition = key.position,
         .currentRank = list.sourceText(a[Position]),
         .country = list.sourceName(a[Country]),
         .numberOfHolesPlayed = a.integer(LastPlayed),
@@ -276,16 +295,105 @@ LeaderboardData& record(LeaderboardList& list, const PlayerAttributes& a, const 
                       .round2 = list.sourceText(a[R2]),
                       .round3 = list.sourceText(a[R3]),
                       .round4 = list.sourceText(a[R4])},
-        .arrowFrame = previous.arrow(id, index),
+        .arrowFrame = previous.arrow(key.id, index),
         .hole = list.sourceText(a[Hole]),
         .tot = list.sourceText(a[Tot]),
         .scoreText = list.sourceText(a[Score]),
     });
 }
 
+LeaderboardData& record(LeaderboardList& list, const PlayerAttributes& a, const PreviousPlaces& previous,
+                        qsizetype index) {
+    return record(list, a, orderKey(list, a), previous, index);
+}
+
 QVariantList championshipInfo(const rt::XmlElement& root, const MainSwf& shell, const QString& updated) {
     return {FeedLimits::title(text(root.node(), "TournamentName")), shell.convertLeaderboardDate(updated),
             FeedLimits::name(text(root.node(), "CurrentRound")), shell.championship_status};
+}
+
+// The rows' places in the leaderboard order: order[k] is the row to stand at k. Empty when the
+// rows stand in it already (the feed's own order, read from the end), which is only checked.
+// Stable, so rows equal in position and name keep their reading order.
+std::vector<quint32> leaderboardOrder(std::vector<OrderKey>& keys) {
+    auto before = [](const OrderKey& a, const OrderKey& b) {
+        return a.position != b.position ? a.position > b.position : RecordText::compare(b.name, a.name) < 0;
+    };
+    const size_t n = keys.size();
+    size_t i = 1;
+    while (i < n && !before(keys[i], keys[i - 1]))
+        ++i;
+    if (i >= n)
+        return {};
+    // The prefixes and the positions are sorted by their digits, stably (no comparison to
+    // mispredict); only rows equal in both then compare their names in full.
+    std::vector<quint32> order(n), spare(n);
+    for (size_t k = 0; k < n; ++k)
+        order[k] = quint32(k);
+    int low = keys[0].position, high = low;
+    quint64 any = 0, every = ~quint64(0);
+    for (OrderKey& k : keys) {
+        k.prefix = k.name.leadingUnits();
+        low = std::min(low, k.position);
+        high = std::max(high, k.position);
+        any |= k.prefix;
+        every &= k.prefix;
+    }
+    // The prefixes byte by byte, lowest first, each pass keeping the order of the one before;
+    // names order from the end, as sortByName has it, so higher bytes come first. A byte every
+    // name has alike (the high byte of every ASCII unit) takes no pass.
+    int digits[8];
+    int varying = 0;
+    for (int digit = 0; digit < 8; ++digit)
+        if (((any ^ every) >> (8 * digit)) & 0xFF)
+            digits[varying++] = digit;
+    std::array<std::array<quint32, 257>, 8> counts{};
+    for (const OrderKey& k : keys)
+        for (int d = 0; d < varying; ++d)
+            ++counts[size_t(d)][256 - size_t((k.prefix >> (8 * digits[d])) & 0xFF)];
+    for (int d = 0; d < varying; ++d) {
+        std::array<quint32, 257>& start = counts[size_t(d)];
+        for (size_t k = 1; k < start.size(); ++k)
+            start[k] += start[k - 1];
+        const int shift = 8 * digits[d];
+        for (quint32 row : order)
+            spare[start[255 - size_t((keys[row].prefix >> shift) & 0xFF)]++] = row;
+        order.swap(spare);
+    }
+    if (qint64(high) - low <= 4 * qint64(n)) {
+        // Positions of a field are a short range: counted into place, highest first.
+        std::vector<quint32> start(size_t(high - low) + 2, 0);
+        for (const OrderKey& k : keys)
+            ++start[size_t(high - k.position) + 1];
+        for (size_t k = 1; k < start.size(); ++k)
+            start[k] += start[k - 1];
+        for (quint32 row : order)
+            spare[start[size_t(high - keys[row].position)]++] = row;
+        order.swap(spare);
+    } else {
+        std::stable_sort(order.begin(), order.end(),
+                         [&keys](quint32 a, quint32 b) { return keys[a].position > keys[b].position; });
+    }
+    // Rows alike in position and prefix stand together in reading order: by their whole names,
+    // equal names keeping that order.
+    for (size_t run = 0; run < n;) {
+        const OrderKey& first = keys[order[run]];
+        size_t end = run + 1;
+        while (end < n && keys[order[end]].position == first.position &&
+               keys[order[end]].prefix == first.prefix)
+            ++end;
+        for (size_t k = run + 1; k < end; ++k) {
+            const quint32 row = order[k];
+            size_t at = k;
+            while (at > run && RecordText::compare(keys[order[at - 1]].name, keys[row].name) < 0) {
+                order[at] = order[at - 1];
+                --at;
+            }
+            order[at] = row;
+        }
+        run = end;
+    }
+    return order;
 }
 
 } // namespace
@@ -296,31 +404,46 @@ void FeedsManager::_readLeaderboard(const rt::XmlDocument& doc) {
         throw FeedReadError("leaderboard without players");
 
     LeaderboardList list = listFor(board, doc);
-    _followPlayerLeaderBoard.clear();
-    _followPlayerLeaderBoard.reserve(qsizetype(board.players.size()));
     MainSwf* shell = docClass();
     if (shell)
         shell->championshipInfoArray = championshipInfo(board.root, *shell, text(board.root.node(), "last_updated"));
     // 0 means no cut, and must not match a record whose id was missing.
     const int cut = board.first.isNull() ? 0 : integerOf(board.first.node(), "cut_id");
 
-    const PreviousPlaces previous(_positionArray);
-    QList<int> positions(qsizetype(board.players.size()), 0);
-    for (qsizetype i = qsizetype(board.players.size()) - 1; i >= 0; --i) {
-        const PlayerAttributes a(board.players[size_t(i)], board.padded);
-        const LeaderboardData& d = record(list, a, previous, i);
-        _followPlayerLeaderBoard.append(d.playerID);
-        if (cut != 0 && d.playerID == cut && shell) {
+    // The players are put in order before their records are made, so each record is written once,
+    // where it stands: moving them afterwards costs as much as the order itself.
+    const qsizetype n = qsizetype(board.players.size());
+    std::vector<PlayerAttributes> attributes;
+    attributes.reserve(size_t(n));
+    std::vector<OrderKey> keys;
+    keys.reserve(size_t(n));
+    QList<int> positions(n, 0);
+    _followPlayerLeaderBoard.clear();
+    _followPlayerLeaderBoard.resize(n);
+    int* const place = positions.data(); // detached once, not at every player
+    int* followed = _followPlayerLeaderBoard.data();
+    for (qsizetype i = n - 1; i >= 0; --i) {
+        const PlayerAttributes& a = attributes.emplace_back(board.players[size_t(i)], board.padded);
+        const int id = keys.emplace_back(orderKey(list, a)).id;
+        *followed++ = id;
+        if (cut != 0 && id == cut && shell) {
             shell->cutID = cut;
-            shell->cutScore = integer(d.parRelativeScore);
+            shell->cutScore = integer(parRelative(a));
         }
-        positions[i] = d.playerID;
+        place[i] = id;
     }
+    const PreviousPlaces previous(_positionArray);
     _positionArray = std::move(positions);
     if (shell)
         shell->checkFollowingArray();
 
-    _leaderboardArray = std::move(sortData(list));
+    const std::vector<quint32> order = leaderboardOrder(keys);
+    for (qsizetype k = 0; k < n; ++k) {
+        const qsizetype read = order.empty() ? k : qsizetype(order[size_t(k)]);
+        // `read` counts from the document's end.
+        record(list, attributes[size_t(read)], keys[size_t(read)], previous, n - 1 - read);
+    }
+    _leaderboardArray = std::move(list);
     controller()->updateLeaderboard(_leaderboardArray, LEADERBOARD);
 }
 
@@ -392,86 +515,13 @@ bool FeedsManager::_checkPlayerInLeaderBoard(int playerId) const {
 // ---- order ----
 
 LeaderboardList& FeedsManager::sortData(LeaderboardList& rows) {
-    // Stable, so rows equal in position and name keep their reading order. A list in order (the
-    // feed's own order, read from the end) is only checked.
-    auto before = [](const LeaderboardData& a, const LeaderboardData& b) { return sortByPosition(a, b) < 0; };
-    const qsizetype n = rows.size();
-    qsizetype i = 1;
-    while (i < n && !before(rows[i], rows[i - 1]))
-        ++i;
-    if (i >= n)
-        return rows;
-    // Otherwise by what the order needs of each row, read in one pass and kept side by side: its
-    // position, its name, and the name's first four UTF-16 units as one integer. Those integers
-    // and the positions are sorted by their digits, stably (no comparison to mispredict); only
-    // rows equal in both then compare their names in full.
-    struct Key {
-        int position;
-        quint64 prefix;
-        RecordText name;
-    };
-    std::vector<Key> keys(static_cast<size_t>(n));
-    int low = rows[0].currentPosition, high = low;
-    for (qsizetype k = 0; k < n; ++k) {
-        const LeaderboardData& d = rows[k];
-        keys[size_t(k)] = {d.currentPosition, d.playerName.leadingUnits(), d.playerName};
-        low = std::min(low, d.currentPosition);
-        high = std::max(high, d.currentPosition);
-    }
-    std::vector<quint32> order(keys.size()), spare(keys.size());
-    for (size_t k = 0; k < order.size(); ++k)
-        order[k] = quint32(k);
-    // The prefixes byte by byte, lowest first, each pass keeping the order of the one before;
-    // names order from the end, as sortByName has it, so higher bytes come first. A byte every
-    // name has alike (the high byte of every ASCII unit) takes no pass.
-    std::array<std::array<quint32, 257>, 8> counts{};
-    for (const Key& k : keys)
-        for (int digit = 0; digit < 8; ++digit)
-            ++counts[size_t(digit)][256 - size_t((k.prefix >> (8 * digit)) & 0xFF)];
-    for (int digit = 0; digit < 8; ++digit) {
-        std::array<quint32, 257>& start = counts[size_t(digit)];
-        if (std::find(start.begin(), start.end(), quint32(n)) != start.end())
-            continue;
-        for (size_t k = 1; k < start.size(); ++k)
-            start[k] += start[k - 1];
-        for (quint32 row : order)
-            spare[start[255 - size_t((keys[row].prefix >> (8 * digit)) & 0xFF)]++] = row;
-        order.swap(spare);
-    }
-    if (qint64(high) - low <= 4 * qint64(n)) {
-        // Positions of a field are a short range: counted into place, highest first.
-        std::vector<quint32> start(size_t(high - low) + 2, 0);
-        for (const Key& k : keys)
-            ++start[size_t(high - k.position) + 1];
-        for (size_t k = 1; k < start.size(); ++k)
-            start[k] += start[k - 1];
-        for (quint32 row : order)
-            spare[start[size_t(high - keys[row].position)]++] = row;
-        order.swap(spare);
-    } else {
-        std::stable_sort(order.begin(), order.end(),
-                         [&keys](quint32 a, quint32 b) { return keys[a].position > keys[b].position; });
-    }
-    // Rows alike in position and prefix stand together in reading order: by their whole names,
-    // equal names keeping that order.
-    for (size_t run = 0; run < order.size();) {
-        const Key& first = keys[order[run]];
-        size_t end = run + 1;
-        while (end < order.size() && keys[order[end]].position == first.position &&
-               keys[order[end]].prefix == first.prefix)
-            ++end;
-        for (size_t k = run + 1; k < end; ++k) {
-            const quint32 row = order[k];
-            size_t at = k;
-            while (at > run && RecordText::compare(keys[order[at - 1]].name, keys[row].name) < 0) {
-                order[at] = order[at - 1];
-                --at;
-            }
-            order[at] = row;
-        }
-        run = end;
-    }
-    rows.reorder(order);
+    std::vector<OrderKey> keys;
+    keys.reserve(size_t(rows.size()));
+    for (const LeaderboardData& d : rows)
+        keys.push_back({d.currentPosition, d.playerID, d.playerName});
+    const std::vector<quint32> order = leaderboardOrder(keys);
+    if (!order.empty())
+        rows.reorder(order);
     return rows;
 }
 

@@ -283,6 +283,9 @@ TEST_F(LeaderboardReaderTest, TiedNamesOrderByTheirDecodedUnitsWhateverTheirByte
         "Face \xF0\x9F\x98\x80", "Face \xEE\x80\x80", "Face \xC3(", "Face \xC3\xA9", "Face e", // alike in 4 units
         "Face \xC3", "Face \xC3\xA9t\xC3\xA9", "Face \xC3\xA9te", "Face \xC3\xA9t\xF0\x9F\x98\x80",
         "Anders Nakamura", "Anders Nakamura 2", "Anders Nakamurb", "Anders Nakamur", "Anders Nakamura\xC3\xA9",
+        // differing past their first eight bytes, then alike again; each pair read lower name first
+        "Kasper Oyelaran", "Kasper Oyelaram", "Jago Kilbrjde", "Jago Kilbride",
+        "Kirp", "Kiro", // alike in three units: the fourth decides
         QByteArray(120, 'A'),               // cut: 99 A and the ellipsis
         QByteArray(99, 'A') + "B",          // 100 units, kept whole
         QByteArray(99, 'A'),
